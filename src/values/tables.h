@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "values/event_list_table.h"
 #include "values/value_memory.h"
 
 namespace kest {
@@ -115,6 +116,8 @@ struct ApplicationTables {
 
   // Recomputes the block state that depends on a tunable just written. The caller holds the interrupt lock.
   void (*special_case_tune)(ValueMemory& values, Slot written);
+
+  std::span<const EventListTable> eventLists;
 };
 
 // The limits of a tunable; null for any other value.
