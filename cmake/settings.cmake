@@ -6,6 +6,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 option(KEST_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+option(KEST_FUZZ "Build the fuzz targets, sanitized (needs clang)" OFF)
 option(KEST_WERROR "Treat warnings as errors" ON)
 
 find_program(CCACHE ccache)
@@ -26,7 +27,12 @@ if(KEST_WERROR)
   add_compile_options(-Werror)
 endif()
 
-if(KEST_SANITIZE)
+if(KEST_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(KEST_SANITIZE OR KEST_FUZZ)
   set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_options(${sanitizers} -O1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
   add_link_options(${sanitizers})
