@@ -36,7 +36,7 @@ HVTime TC(uint32_t hours, uint32_t minutes, uint32_t seconds, uint32_t milliseco
 struct DaylightChange {
   int month = 1;
   int week = 1;     // 1 is the weekday's first occurrence in the month, -1 its last
-  int weekday = 0;  // 0 is Sunday
+  int weekday = 0;  // 0 is Saturday
   int hour = 0;
 };
 

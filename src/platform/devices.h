@@ -75,6 +75,8 @@ class Devices {
   uint32_t ttyWriteError = 0;
 
  private:
+  DeviceDriver& driver(int device) { return *drivers_[static_cast<size_t>(device)]; }
+
   std::array<int32_t, ndevs> spareStatus_{};
   std::array<bool, ndevs> spareFault_{};
   std::array<std::unique_ptr<DeviceDriver>, ndevs> drivers_;
