@@ -1,0 +1,33 @@
+#include "drivers/board_control.h"
+
+#include "platform/output_lock.h"
+
+namespace kest::drivers {
+
+void BoardControl::WatchdogDisable() { setBits(bus_, reg::kWatchdogControl, reg::kWatchdogEnabled, false); }
+
+// Passing through the disabled state gives the watchdog a full period.
+void BoardControl::WatchdogEnable() {
+  WatchdogDisable();
+  setBits(bus_, reg::kWatchdogControl, reg::kWatchdogEnabled, true);
+}
+
+void BoardControl::ServiceWatchdog() {
+  for (const uint32_t address : {reg::kWatchdogService1, reg::kWatchdogService2}) {
+    bus_.HVIO_fpgaWrUint16(address, reg::kWatchdogKey1);
+    bus_.HVIO_fpgaWrUint16(address, reg::kWatchdogKey2);
+  }
+}
+
+bool BoardControl::ReadKestEstop() const { return anyBit(bus_, reg::kBoardStatus, reg::kEstopInput); }
+
+void BoardControl::SetKestEstop(bool on) { setBits(bus_, reg::kBoardControl, reg::kEstopOutput, on); }
+
+void BoardControl::ResetKestEstop(bool on) { setBits(bus_, reg::kBoardControl, reg::kEstopReset, on); }
+
+void BoardControl::io_lock(uint16_t code) {
+  IoLock = code != platform::OutputLock::kOutputsEnabled;
+  setBits(bus_, reg::kBoardControl, reg::kOutputsEnabled, !IoLock);
+}
+
+}  // namespace kest::drivers

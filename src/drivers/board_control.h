@@ -1,0 +1,29 @@
+// What concerns the whole board: the watchdog, the emergency stop and the output lock.
+#pragma once
+
+#include "drivers/register_bits.h"
+
+namespace kest::drivers {
+
+class BoardControl {
+ public:
+  explicit BoardControl(platform::Bus& bus) : bus_(bus) {}
+
+  void WatchdogDisable();
+  void WatchdogEnable();
+  void ServiceWatchdog();
+
+  bool ReadKestEstop() const;
+  void SetKestEstop(bool on);
+  void ResetKestEstop(bool on);
+
+  // Any code but OutputLock::kOutputsEnabled switches every output of the board off.
+  void io_lock(uint16_t code);
+  bool outputsLocked() const { return IoLock; }
+
+ private:
+  platform::Bus& bus_;
+  bool IoLock = true;
+};
+
+}  // namespace kest::drivers
