@@ -101,7 +101,8 @@ bool Slave::isOnlyIdle() const {
 }
 
 void Slave::noteError() {
-  if (frame_.status != PortUnusable) writer_.set_error_exception(instance_.errorCount, instance_.exception, frame_.status);
+  if (frame_.status != PortUnusable)
+    writer_.set_error_exception(instance_.errorCount, instance_.exception, frame_.status);
   waiting_ = frame_.status == NoFrame || frame_.status == PortUnusable;
   context_.sleep(kErrorPauseMs);
 }

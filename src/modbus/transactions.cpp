@@ -33,8 +33,9 @@ void buildSingleWrite(const Transfer& rest, const MasterImages& images, ModbusFr
 
 void appendWriteData(const Transfer& rest, size_t quantity, const MasterImages& images, ModbusFrame& request) {
   const auto data = std::span(request.buffer).subspan(kWriteDataAt);
-  const size_t byteCount = carriesBits(rest.function) ? fetchdig(images.coilSource, rest.arrayIndex, quantity, data)
-                                                      : fetchreg(images.registerSource, rest.arrayIndex, quantity, data);
+  const size_t byteCount = carriesBits(rest.function)
+                               ? fetchdig(images.coilSource, rest.arrayIndex, quantity, data)
+                               : fetchreg(images.registerSource, rest.arrayIndex, quantity, data);
   request.buffer[kWriteByteCountAt] = static_cast<uint8_t>(byteCount);
   request.length = kWriteDataAt + byteCount;
 }
@@ -77,7 +78,8 @@ void storeReply(const Transfer& asked, const ModbusFrame& reply, const MasterIma
   if (carriesBits(asked.function)) {
     writer.storedig(images.bitTarget, asked.arrayIndex, std::min(asked.count, byteCount * kBitsPerByte), data);
   } else {
-    writer.storereg(images.registerTarget, asked.arrayIndex, std::min(asked.count, byteCount / kBytesPerRegister), data);
+    writer.storereg(images.registerTarget, asked.arrayIndex, std::min(asked.count, byteCount / kBytesPerRegister),
+                    data);
   }
 }
 

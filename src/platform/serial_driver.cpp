@@ -141,6 +141,9 @@ DeviceResult SerialDriver::read(std::span<uint8_t> buffer) {
     if (!created()) return E_DEV_UNUSABLE;
     if (std::exchange(state_.flushed, false)) return 0;
   }
+  // A line that is still arriving goes back, for the next read to finish. Nothing else is left in the line buffer.
+  state_.lineFill += std::min(count, state_.line.size());
+  std::copy_n(buffer.begin(), std::min(count, state_.line.size()), state_.line.begin());
   return E_DEV_TIMEOUT;
 }
 
