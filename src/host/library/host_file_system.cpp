@@ -1,0 +1,160 @@
+#include "host/library/host_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace kest::host {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileId;
+
+constexpr mode_t kSharedMode = 0644;
+constexpr mode_t kOwnerOnlyMode = 0600;
+constexpr mode_t kDirectoryMode = 0755;
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+std::optional<struct stat> statusOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+// Refuses all but plain files: a pipe, say, would hold its reader for ever.
+Descriptor openPlainFile(const fs::path& path, int flags, mode_t mode = 0) {
+  Descriptor file(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode));
+  const auto status = statusOf(file.get());
+  return status && S_ISREG(status->st_mode) ? std::move(file) : Descriptor();
+}
+
+template <class Count>
+std::optional<Count> countOf(int64_t result) {
+  return result >= 0 ? std::optional(static_cast<Count>(result)) : std::nullopt;
+}
+
+}  // namespace
+
+template <class Work>
+auto HostFileSystem::onDisk(Work work) {
+  kernel_.deliverDueTick();
+  decltype(work()) result{};
+  kernel_.offload([&] { result = work(); });
+  return result;
+}
+
+template <class Work>
+auto HostFileSystem::onFile(FileId file, Work work) {
+  const auto descriptor = files_.find(file);
+  return onDisk([&] { return work(descriptor ? descriptor->get() : -1); });
+}
+
+fs::path HostFileSystem::locate(std::string_view path) const {
+  if (path.find('\0') != std::string_view::npos) return {};
+  const fs::path inside = fs::path(path).lexically_normal().lexically_relative(platform::kApplicationRoot);
+  return inside.empty() || *inside.begin() == ".." ? fs::path() : folder_ / inside;
+}
+
+FileId HostFileSystem::adopt(Descriptor descriptor) {
+  return descriptor ? files_.add(std::make_shared<Descriptor>(std::move(descriptor))) : FileId::None;
+}
+
+FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
+  const int flags = mode == platform::OpenMode::Read ? O_RDONLY : O_RDWR;
+  return adopt(onDisk([&] { return openPlainFile(locate(path), flags); }));
+}
+
+FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
+  const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
+  return adopt(onDisk([&] {
+    Descriptor file = openPlainFile(locate(path), O_RDWR | O_CREAT | O_TRUNC, ownerOnly ? kOwnerOnlyMode : kSharedMode);
+    // A file that was there already has kept its old mode.
+    return !ownerOnly || ::fchmod(file.get(), kOwnerOnlyMode) == 0 ? std::move(file) : Descriptor();
+  }));
+}
+
+bool HostFileSystem::close(FileId file) {
+  const auto descriptor = files_.remove(file);
+  // A file system may report a failed write only at a close, and closing a duplicate draws that report.
+  return descriptor && onDisk([&] { return ::close(::fcntl(descriptor->get(), F_DUPFD_CLOEXEC, 0)) == 0; });
+}
+
+std::optional<size_t> HostFileSystem::read(FileId file, std::span<uint8_t> buffer) {
+  return onFile(file, [&](int fd) { return countOf<size_t>(::read(fd, buffer.data(), buffer.size())); });
+}
+
+std::optional<size_t> HostFileSystem::write(FileId file, std::span<const uint8_t> data) {
+  return onFile(file, [&](int fd) { return countOf<size_t>(::write(fd, data.data(), data.size())); });
+}
+
+std::optional<uint64_t> HostFileSystem::seek(FileId file, platform::SeekTo origin, int64_t offset) {
+  const int whence = origin == platform::SeekTo::Start ? SEEK_SET : SEEK_END;
+  return onFile(file, [&](int fd) { return countOf<uint64_t>(::lseek(fd, offset, whence)); });
+}
+
+std::optional<platform::FileStatus> HostFileSystem::status(FileId file) {
+  const auto status = onFile(file, statusOf);
+  if (!status) return std::nullopt;
+  return platform::FileStatus{.size = static_cast<uint64_t>(status->st_size),
+                              .modified = {status->st_mtim.tv_sec, static_cast<uint32_t>(status->st_mtim.tv_nsec)},
+                              .attributes = (status->st_mode & S_IWUSR) ? uint8_t{0} : platform::kAttributeReadOnly};
+}
+
+bool HostFileSystem::setAttributes(FileId file, uint8_t attributes) {
+  const bool readOnly = attributes & platform::kAttributeReadOnly;
+  return onFile(file, [&](int fd) {
+    const auto status = statusOf(fd);
+    return status && ::fchmod(fd, readOnly ? status->st_mode & ~kWriteBits : status->st_mode | S_IWUSR) == 0;
+  });
+}
+
+bool HostFileSystem::sync(FileId file) {
+  return onFile(file, [](int fd) { return ::fsync(fd) == 0; });
+}
+
+bool HostFileSystem::syncDirectory(std::string_view path) {
+  return onDisk([&] {
+    const Descriptor directory(::open(locate(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return ::fsync(directory.get()) == 0;
+  });
+}
+
+platform::Presence HostFileSystem::presence(std::string_view path) {
+  const fs::path located = locate(path);
+  if (located.empty()) return platform::Presence::Unknown;
+  return onDisk([&] {
+    if (::access(located.c_str(), F_OK) == 0) return platform::Presence::Present;
+    return errno == ENOENT ? platform::Presence::Absent : platform::Presence::Unknown;
+  });
+}
+
+bool HostFileSystem::rename(std::string_view from, std::string_view to) {
+  return onDisk([&] { return std::rename(locate(from).c_str(), locate(to).c_str()) == 0; });
+}
+
+bool HostFileSystem::remove(std::string_view path) {
+  return onDisk([&] { return std::remove(locate(path).c_str()) == 0; });
+}
+
+bool HostFileSystem::makeDirectory(std::string_view path) {
+  return onDisk([&] { return ::mkdir(locate(path).c_str(), kDirectoryMode) == 0; });
+}
+
+bool HostFileSystem::removeTree(std::string_view path) {
+  return onDisk([&] {
+    const fs::path tree = locate(path);
+    std::error_code error;
+    return !tree.empty() && !fs::equivalent(tree, folder_, error) && fs::remove_all(tree, error) > 0 && !error;
+  });
+}
+
+bool HostFileSystem::HVDriveSpaceAvailable(uint64_t bytes) {
+  return onDisk([&] {
+    std::error_code error;
+    return fs::space(folder_, error).available >= bytes && !error;
+  });
+}
+
+}  // namespace kest::host

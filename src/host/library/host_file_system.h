@@ -1,0 +1,58 @@
+// The target's file system, as a folder of this machine.
+#pragma once
+
+#include <filesystem>
+
+#include "host/kernel/descriptor.h"
+#include "host/kernel/fiber_kernel.h"
+#include "host/library/descriptor_table.h"
+#include "platform/target/file_system.h"
+
+namespace kest::host {
+
+class HostFileSystem final : public platform::FileSystem {
+ public:
+  using FileId = platform::FileId;
+
+  // The folder, which must exist, stands for the application's root directory.
+  HostFileSystem(FiberKernel& kernel, std::filesystem::path folder) : kernel_(kernel), folder_(std::move(folder)) {}
+
+  // Where a path of the target lies on this machine. Empty for one that leaves the root, so that any use of it fails.
+  std::filesystem::path locate(std::string_view path) const;
+  // For what a module has left open.
+  void closeAll() { files_ = {}; }
+  size_t openCount() const { return files_.ids().size(); }
+
+  FileId open(std::string_view path, platform::OpenMode mode) override;
+  FileId create(std::string_view path, platform::FileMode mode) override;
+  bool close(FileId file) override;
+  std::optional<size_t> read(FileId file, std::span<uint8_t> buffer) override;
+  std::optional<size_t> write(FileId file, std::span<const uint8_t> data) override;
+  std::optional<uint64_t> seek(FileId file, platform::SeekTo origin, int64_t offset) override;
+  std::optional<platform::FileStatus> status(FileId file) override;
+  // Only the read-only attribute has a counterpart here.
+  bool setAttributes(FileId file, uint8_t attributes) override;
+  bool sync(FileId file) override;
+  bool syncDirectory(std::string_view path) override;
+  platform::Presence presence(std::string_view path) override;
+  bool rename(std::string_view from, std::string_view to) override;
+  bool remove(std::string_view path) override;
+  bool makeDirectory(std::string_view path) override;
+  bool removeTree(std::string_view path) override;
+  bool HVDriveSpaceAvailable(uint64_t bytes) override;
+
+ private:
+  // Runs work that touches the disk, while the other tasks go on.
+  template <class Work>
+  auto onDisk(Work work);
+  // The same, with the file's descriptor on this machine: -1 when it is not open.
+  template <class Work>
+  auto onFile(FileId file, Work work);
+  FileId adopt(Descriptor descriptor);
+
+  FiberKernel& kernel_;
+  std::filesystem::path folder_;
+  DescriptorTable<FileId, Descriptor> files_;
+};
+
+}  // namespace kest::host
