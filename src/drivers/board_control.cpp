@@ -12,13 +12,6 @@ void BoardControl::WatchdogEnable() {
   setBits(bus_, reg::kWatchdogControl, reg::kWatchdogEnabled, true);
 }
 
-void BoardControl::ServiceWatchdog() {
-  for (const uint32_t address : {reg::kWatchdogService1, reg::kWatchdogService2}) {
-    bus_.HVIO_fpgaWrUint16(address, reg::kWatchdogKey1);
-    bus_.HVIO_fpgaWrUint16(address, reg::kWatchdogKey2);
-  }
-}
-
 bool BoardControl::ReadKestEstop() const { return anyBit(bus_, reg::kBoardStatus, reg::kEstopInput); }
 
 void BoardControl::SetKestEstop(bool on) { setBits(bus_, reg::kBoardControl, reg::kEstopOutput, on); }

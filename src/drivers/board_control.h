@@ -9,9 +9,9 @@ class BoardControl {
  public:
   explicit BoardControl(platform::Bus& bus) : bus_(bus) {}
 
+  // The master tick services it.
   void WatchdogDisable();
   void WatchdogEnable();
-  void ServiceWatchdog();
 
   bool ReadKestEstop() const;
   void SetKestEstop(bool on);

@@ -18,7 +18,8 @@ constexpr float kBandWidth = 0.1f;
 constexpr float kFirstSectionLimit = 100.0f;
 
 // tan(pi / cylinders) for 2, 4, ... 20 cylinders: centres the band on one period per cycle.
-constexpr std::array TanTbl{1.633e16f, 1.0f, 0.5774f, 0.4142f, 0.3249f, 0.2679f, 0.2282f, 0.1989f, 0.1763f, 0.1584f};
+constexpr std::array TanTbl{1.633e16f, 1.0f,      0.57735f,  0.414214f, 0.32492f,
+                            0.267949f, 0.228243f, 0.198912f, 0.176327f, 0.158384f};
 
 template <class T, size_t size>
 void pushFront(std::array<T, size>& history, T newest) {

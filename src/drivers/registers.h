@@ -15,8 +15,7 @@ inline constexpr uint32_t kWatchdogControl = 0x8080A000;
 inline constexpr uint16_t kWatchdogEnabled = bit(0);
 inline constexpr uint32_t kWatchdogService1 = 0x80805554;
 inline constexpr uint32_t kWatchdogService2 = 0x8080AAAA;
-inline constexpr uint16_t kWatchdogKey1 = 0x5555;
-inline constexpr uint16_t kWatchdogKey2 = 0xAAAA;
+inline constexpr uint16_t kWatchdogLastKey = 0xAAAA;  // written to the second, it ends a service
 
 inline constexpr uint32_t kDebugLeds = 0x8080F00A;  // bits 0 to 14 are LEDs 1 to 15
 inline constexpr uint16_t kAllTestPoints = bit(15);

@@ -173,7 +173,7 @@ void IoBoard::followChange(uint32_t address) {
   switch (address) {
     case reg::kWatchdogService1: return;
     case reg::kWatchdogService2:
-      if (at(address) == reg::kWatchdogKey2) ++watchdogServices_;
+      if (at(address) == reg::kWatchdogLastKey) ++watchdogServices_;
       return;
     case reg::kBoardControl: return showOutputs();
     case reg::kRelays: return showRelays();
