@@ -1,0 +1,48 @@
+#include "support/rig.h"
+
+namespace kest::host {
+namespace {
+
+TEST(HostLibrary, KeepsGoodNetworkSettingsOverARestart) {
+  support::Rig rig;
+  EXPECT_TRUE(rig.library.HVIPSet(2, "10.1.2.3"));
+  EXPECT_FALSE(rig.library.HVIPSet(2, "10.1.2.256"));
+  EXPECT_FALSE(rig.library.HVMaskSet(3, "255.0.0.0"));
+  EXPECT_EQ(rig.library.HVGatewayGet(0), "");
+  EXPECT_TRUE(rig.library.HVGatewaySet(0, "10.0.0.254"));
+  rig.restart();
+  EXPECT_EQ(rig.library.HVNetworkAddrGet(2), 0x0A010203);
+  EXPECT_EQ(rig.library.HVGatewayGet(0), "10.0.0.254");
+}
+
+TEST(HostLibrary, PrintsEachReportAndLogLineOnce) {
+  support::Rig rig;
+  rig.library.options.onReport = nullptr;
+  rig.library.print("Accepted\n");
+  rig.library.HVLogPMMsg("Accepted\n");
+  rig.library.HVLogPMMsg("100%s");
+  rig.platform().events.SendAppState(platform::AppStateCode::Running, "Application is running");
+  rig.platform().events.SendAppEvent(platform::AppEventCode::Error, "Slip\n");
+  rig.events();
+  EXPECT_EQ(rig.console, "Accepted\n100%s\nstate 9: Application is running\nevent 6: Slip\n");
+}
+
+TEST(HostFileSystem, ATaskCanBeDeletedAtAnyPointOfPacedFileWork) {
+  support::Rig rig({.paced = true});
+  platform::Files& files = rig.platform().files;
+  for (int points = 1; points <= 4; ++points) {
+    rig.disk.operations.clear();
+    const auto task = rig.spawn([&] {
+      const auto file = files.HVOS_CreateFileRW("a");
+      files.HVOS_WriteFile(file, "whole");
+      files.syncFile(file);
+      files.HVOS_CloseFile(file);
+    });
+    ASSERT_TRUE(rig.runUntil([&] { return std::ssize(rig.disk.operations) == points; }));
+    EXPECT_TRUE(rig.kernel.taskDelete(task));
+    EXPECT_EQ(rig.folder.read("a"), points > 1 ? "whole" : "");
+  }
+}
+
+}  // namespace
+}  // namespace kest::host
