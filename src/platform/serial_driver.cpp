@@ -213,6 +213,7 @@ DeviceResult SerialDriver::apply(DevControlCode code, int32_t value, int32_t sec
       break;
     case DevControlCode::Flush:
       state_.flushed = true;
+      state_.lineFill = 0;
       port_.flush();
       break;
     case DevControlCode::ReceiveTimeout:

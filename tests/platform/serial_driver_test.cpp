@@ -99,6 +99,18 @@ TEST_F(SerialDriverTest, AsciiInputComesByCharactersOrByLines) {
   EXPECT_EQ(tookMs, 50);
 }
 
+TEST_F(SerialDriverTest, HalfALineOutlastsATimeoutButNotAFlush) {
+  control(Mode, 1);
+  arrive("AB");
+  EXPECT_EQ(read(), "time-out");
+  arrive("C\nDE");
+  EXPECT_EQ(read(), "ABC\n");
+  control(Flush);
+  EXPECT_EQ(read(), "");
+  arrive("F\n");
+  EXPECT_EQ(read(), "F\n");
+}
+
 TEST_F(SerialDriverTest, BinaryFramesEndInSilenceAndOnlyOurOwnAreKept) {
   control(Protocol, 2);
   control(StationAddress, 5);

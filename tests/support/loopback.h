@@ -55,7 +55,7 @@ class FarEnd {
   std::string read(size_t count) const {
     std::string bytes(count, '\0');
     size_t done = 0;
-    for (pollfd entry{fd(), POLLIN, 0}; done < count && ::poll(&entry, 1, 5000) > 0;) {
+    for (pollfd entry{fd(), POLLIN, 0}; done<count&& ::poll(&entry, 1, 5000)> 0;) {
       const ssize_t got = ::read(fd(), bytes.data() + done, count - done);
       if (got <= 0) break;
       done += static_cast<size_t>(got);
