@@ -1,0 +1,253 @@
+#include <gmock/gmock.h>
+
+#include "station.h"
+
+namespace kest::modbus {
+namespace {
+
+using namespace platform;
+using support::LibmodbusMaster;
+using testing::ElementsAre;
+
+// Reads input register 0 of unit 2, and of unit 3.
+const std::string kTcpRead2 = "12 34 00 00 00 06 02 04 00 00 00 01";
+const std::string kTcpReply2 = "12 34 00 00 00 05 02 04 02 0E 10";
+const std::string kTcpRead3 = "00 07 00 09 00 06 03 04 00 00 00 01";
+const std::string kTcpReply3 = "00 07 00 09 00 05 03 04 02 0E 10";
+const std::string kRtuRead2 = "02 04 00 00 00 01 31 F9";
+const std::string kRtuReply2 = "02 04 02 0E 10 F8 9C";
+
+class SlaveTest : public Station {
+ protected:
+  SlaveTest() {
+    rig.run([&] {
+      devices.HVIO_devControl(kComm1Device, DevControlCode::Mode, 1);
+      devices.HVIO_devControl(kComm1Device, DevControlCode::CarriageReturn, 2);
+      service.startListener();
+    });
+  }
+
+  ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode) {
+    const ModbusSlaveInstance slave{.index = address,
+                                    .port = add(port),
+                                    .address = add(address),
+                                    .mode = add(mode),
+                                    .timeout = add(10.0f),
+                                    .coils = {coils},
+                                    .discreteInputs = {discretes},
+                                    .inputRegisters = {inputs},
+                                    .holdingRegisters = {holding},
+                                    .coilWriteEnable = add(true),
+                                    .registerWriteEnable = add(true),
+                                    .errorCount = add(0),
+                                    .transactionCount = add(0),
+                                    .exception = add(0)};
+    rig.run([&] { service.modbus(slave); });
+    rig.runFor(3s);
+    return slave;
+  }
+
+  Wire connect() { return Wire::tcp(rig.tcpPort(502)); }
+
+  std::string askAscii(std::string_view line) {
+    serialLine.send(bytesOf(line));
+    return std::string(textOf(serialLine.receive(rig.queue)));
+  }
+
+  void expectFullService(LibmodbusMaster master) {
+    std::array<uint8_t, 4> bits{1, 0, 1, 1};
+    std::array<uint16_t, 119> words{7, 0xFFFE};
+
+    EXPECT_EQ(master.call(modbus_write_bits, 6, 4, bits.data()), 4);
+    EXPECT_EQ(master.call(modbus_write_bit, 8, 0), 1);
+    EXPECT_EQ(master.call(modbus_read_bits, 5, 4, bits.data()), 4);
+    EXPECT_THAT(bits, ElementsAre(0, 1, 0, 0));
+    EXPECT_TRUE(coils[9]);
+    EXPECT_EQ(master.call(modbus_read_input_bits, 0, 4, bits.data()), 4);
+    EXPECT_THAT(bits, ElementsAre(0, 0, 1, 0));
+
+    EXPECT_EQ(master.call(modbus_write_registers, 1, 2, words.data()), 2);
+    EXPECT_EQ(master.call(modbus_write_register, 0, 500), 1);
+    EXPECT_THAT(holding, ElementsAre(500, 7, -2));
+    EXPECT_EQ(master.call(modbus_read_registers, 2, 2, words.data()), 2);
+    EXPECT_THAT(std::span(words).first(2), ElementsAre(0xFFFE, 0));
+    EXPECT_EQ(master.call(modbus_read_input_registers, 0, 118, words.data()), 118);
+    EXPECT_EQ(words[0], 3600);
+
+    EXPECT_EQ(master.call(modbus_read_input_registers, 0, 119, words.data()), -EMBXILVAL);
+    EXPECT_EQ(master.call(modbus_read_registers, 3, 1, words.data()), -EMBXILADD);
+    EXPECT_EQ(master.call(modbus_mask_write_register, 0, 1, 1), -EMBXILFUN);
+  }
+
+  std::array<bool, 16> coils{};
+  std::array<bool, 3> discretes{false, false, true};
+  std::array<int16_t, 1> inputs{3600};
+  std::array<int16_t, 3> holding{};
+};
+
+TEST_F(SlaveTest, ServesLibmodbusOverTcp) {
+  const auto slave = start(kTcp1Device, 2);
+  const Wire wire = connect();
+  expectFullService(LibmodbusMaster::tcp(rig.queue, wire, 2));
+  EXPECT_EQ(wire.exchange(rig.queue, "00 01 00 00 00 06 02 08 00 00 A5 37"), "00 01 00 00 00 06 02 08 00 00 A5 37");
+  EXPECT_EQ(values[slave.transactionCount], 12);
+  EXPECT_EQ(values[slave.errorCount], 3);
+}
+
+TEST_F(SlaveTest, ServesLibmodbusOverRtu) {
+  start(kComm1Device, 5, kRtuMode);
+  expectFullService(LibmodbusMaster::rtu(rig.queue, serialLine, 5));
+}
+
+TEST_F(SlaveTest, ServesAsciiLinesHoweverSlowlyTheyCome) {
+  start(kComm1Device, 1);
+  EXPECT_EQ(askAscii(":010400000001FA\r\n"), ":0104020E10DB\r\n");
+  EXPECT_EQ(askAscii(":01040000003CBF\r\n"), ":01840378\r\n");
+  EXPECT_EQ(askAscii(":01040000003BC0\r\n").size(), 1 + 2 * (3 + 118 + 1) + 2u);
+
+  EXPECT_EQ(askAscii(":01040000"), "");
+  EXPECT_EQ(askAscii("0001FA\r\n"), ":0104020E10DB\r\n");
+}
+
+TEST_F(SlaveTest, AnswersDatagramsToTheirSenderAndCountsBadOnes) {
+  const auto slave = start(kUdp5001Device, 2);
+  const Wire first = Wire::udp(rig.udpPort(5001));
+  const Wire second = Wire::udp(rig.udpPort(5001));
+  EXPECT_EQ(first.exchange(rig.queue, kRtuRead2), kRtuReply2);
+  EXPECT_EQ(second.exchange(rig.queue, kRtuRead2), kRtuReply2);
+
+  EXPECT_EQ(first.exchange(rig.queue, "00 06 00 00 00 07 C9 D9"), "");  // a broadcast
+  EXPECT_EQ(holding[0], 0);
+  EXPECT_EQ(values[slave.errorCount], 0);
+
+  EXPECT_EQ(first.exchange(rig.queue, "02 04 00 00 00 01 31 F8"), "");
+  EXPECT_EQ(values[slave.exception], 9);
+  EXPECT_EQ(first.exchange(rig.queue, "02 04"), "");
+  EXPECT_EQ(values[slave.exception], 10);
+  EXPECT_EQ(values[slave.errorCount], 2);
+  EXPECT_EQ(values[slave.transactionCount], 2);
+}
+
+TEST_F(SlaveTest, ASilentPortTakesUpNewSettingsWithinASecond) {
+  const auto slave = start(kComm1Device, 1);
+  const int32_t errors = values[slave.errorCount];
+  rig.runFor(60s);
+  EXPECT_EQ(values[slave.errorCount], errors);
+
+  values[slave.mode] = kRtuMode;
+  rig.runFor(1500ms);
+  values[slave.address] = 2;
+  rig.runFor(1s);
+  EXPECT_EQ(serialLine.exchange(rig.queue, kRtuRead2), kRtuReply2);
+
+  values[slave.port] = kUdp5002Device;
+  rig.runFor(1s);
+  EXPECT_EQ(Wire::udp(rig.udpPort(5002)).exchange(rig.queue, kRtuRead2), kRtuReply2);
+
+  values[slave.port] = kTcp2Device;
+  rig.runFor(1s);
+  EXPECT_EQ(connect().exchange(rig.queue, kTcpRead2), kTcpReply2);
+}
+
+TEST_F(SlaveTest, APortThatCannotServeCountsAsItsFailureSays) {
+  const auto unconnected = start(kTcp1Device, 2);
+  const auto unknown = start(ndevs, 3);
+  devices.devtab[kTcp2Device].cpu = kSecondCpuSlot;
+  const auto foreign = start(kTcp2Device, 4);
+  rig.runFor(80s);
+
+  EXPECT_EQ(values[unconnected.errorCount], 2);
+  EXPECT_EQ(values[unconnected.exception], 23);
+  EXPECT_EQ(values[unknown.exception], 23);
+  EXPECT_EQ(values[foreign.errorCount], 0);
+}
+
+TEST_F(SlaveTest, GivesEachConnectionToAFreeSlotOfItsUnit) {
+  start(kTcp1Device, 2);
+  const auto second = start(kTcp2Device, 2);
+
+  const Wire stranger = connect();
+  EXPECT_EQ(stranger.exchange(rig.queue, kTcpRead3), "");
+  EXPECT_TRUE(stranger.isClosed());
+
+  const Wire a = connect(), b = connect(), c = connect();
+  EXPECT_EQ(a.exchange(rig.queue, kTcpRead2), kTcpReply2);
+  EXPECT_EQ(values[second.transactionCount], 0);
+  EXPECT_EQ(b.exchange(rig.queue, kTcpRead2), kTcpReply2);
+  EXPECT_EQ(c.exchange(rig.queue, kTcpRead2), "");
+  EXPECT_TRUE(c.isClosed());
+}
+
+TEST_F(SlaveTest, HoldsTheFirstRequestOfEverySlot) {
+  const auto late = start(kTcp1Device, 2);
+  start(kTcp2Device, 3);
+  // A slave does not read while its port has a fault.
+  *devices.devtab[kTcp1Device].fault = true;
+  ASSERT_TRUE(rig.runUntil([&] { return values[late.errorCount] > 0; }));
+
+  const Wire two = connect(), three = connect();
+  EXPECT_EQ(two.exchange(rig.queue, kTcpRead2), "");
+  EXPECT_EQ(three.exchange(rig.queue, kTcpRead3), kTcpReply3);
+  EXPECT_GT(values[late.errorCount], 10);
+
+  *devices.devtab[kTcp1Device].fault = false;
+  EXPECT_EQ(support::toHex(two.receive(rig.queue)), kTcpReply2);
+}
+
+TEST_F(SlaveTest, DropsASilentConnectionButNotTheOneThatFollowsAtOnce) {
+  const auto slave = start(kTcp1Device, 2);
+  const Wire old = connect();
+  EXPECT_EQ(old.exchange(rig.queue, kTcpRead2), kTcpReply2);
+  rig.runFor(9900ms);
+  EXPECT_FALSE(old.isClosed());
+  ASSERT_TRUE(rig.runUntil([&] { return old.isClosed(); }, 200ms));
+  EXPECT_EQ(values[slave.exception], 23);
+
+  EXPECT_EQ(connect().exchange(rig.queue, kTcpRead2), kTcpReply2);
+}
+
+TEST_F(SlaveTest, DropsAConnectionAtItsTenthFrameForAnotherUnit) {
+  start(kTcp1Device, 2);
+  const Wire wire = connect();
+  EXPECT_EQ(wire.exchange(rig.queue, kTcpRead2), kTcpReply2);
+  for (int frame = 1; frame <= 10; ++frame) {
+    wire.send(support::fromHex(kTcpRead3));
+    rig.runFor(100ms);
+    EXPECT_EQ(wire.isClosed(), frame == 10);
+  }
+}
+
+TEST_F(SlaveTest, EchoesTheLongestFrameThatAHeaderCanAnnounce) {
+  start(kTcp1Device, 2);
+  auto request = support::fromHex("00 01 00 00 00 FF 02 08 00 00");
+  request.resize(261, 0x55);
+  const Wire wire = connect();
+  for (int round = 0; round < 2; ++round) {
+    wire.send(request);
+    EXPECT_EQ(wire.receive(rig.queue), request);
+  }
+}
+
+TEST_F(SlaveTest, AMuteClientGoesAfter21SecondsOrWithTheListener) {
+  const Wire mute = connect();
+  rig.runFor(20900ms);
+  EXPECT_FALSE(mute.isClosed());
+  rig.runFor(1s);
+  EXPECT_TRUE(mute.isClosed());
+
+  const size_t open = rig.sockets.openCount();
+  const Wire awaited = connect();
+  rig.runFor(1s);
+  rig.run([&] { service.stopListener(); });
+  EXPECT_TRUE(awaited.isClosed());
+  EXPECT_EQ(rig.sockets.openCount(), open - 1);
+}
+
+TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {
+  start(kTcp1Device, 200);
+  EXPECT_THAT(rig.events(), ElementsAre(support::event(6, "Modbus Slave exceeded 200 port instances")));
+  EXPECT_EQ(rig.kernel.taskNameToId("do_modbus"), TaskId::None);
+}
+
+}  // namespace
+}  // namespace kest::modbus
