@@ -24,8 +24,11 @@ TEST(Framing, WrapsAFrameForEachTransport) {
 
 TEST(Framing, ChecksRtuFrames) {
   const std::pair<std::string, ModbusLinkStatus> cases[] = {
-      {kRequest + " 84 0A", Good}, {kRequest + " 0A 84", BadChecksum}, {"01 03 00 00 00", BadChecksum},
-      {"01 07 41 E2", TooShort},   {"", TooShort},
+      {kRequest + " 84 0A", Good},
+      {kRequest + " 0A 84", BadChecksum},
+      {"01 03 00 00 00", BadChecksum},
+      {"01 07 41 E2", TooShort},
+      {"", TooShort},
   };
   for (const auto& [wire, status] : cases) {
     ModbusFrame frame;

@@ -106,9 +106,7 @@ class ScriptedMasterTest : public MasterTest {
   // Gives the reply to a request, both without their CRC. An empty one is not sent.
   using Script = std::function<std::string(const std::string& request)>;
 
-  ScriptedMasterTest() {
-    rig.sockets.addPeer(kDeviceIp, {host::kLoopback, support::localPortOf(wire_.fd())});
-  }
+  ScriptedMasterTest() { rig.sockets.addPeer(kDeviceIp, {host::kLoopback, support::localPortOf(wire_.fd())}); }
 
   std::vector<std::string> serve(host::Time duration, const Script& script) {
     std::vector<std::string> requests;
@@ -136,7 +134,8 @@ class ScriptedMasterTest : public MasterTest {
 
 TEST_F(ScriptedMasterTest, ASilentSlaveIsRetriedOnceAndThenLeftAloneFor20Seconds) {
   const auto silent = row(Function::ReadInputRegisters, 0, 1, unit2);
-  start(kUdp5001Device, {row(Function::ReadInputRegisters, 0, 1, unit1), silent, row(Function::ReadCoils, 0, 1, unit2)});
+  start(kUdp5001Device,
+        {row(Function::ReadInputRegisters, 0, 1, unit1), silent, row(Function::ReadCoils, 0, 1, unit2)});
   const auto triesWithin = [&](host::Time duration) {
     return std::ranges::count_if(
         serve(duration, [](const std::string& request) { return request.starts_with("01") ? "01 04 02 00 01" : ""; }),
@@ -156,15 +155,17 @@ TEST_F(ScriptedMasterTest, WhileNobodyAnswersOneSlaveIsTriedInEachPass) {
 
 TEST_F(ScriptedMasterTest, AGarbledReplyShowsItsStatusAndThen23) {
   start(kUdp5001Device, {row(Function::ReadCoils, 0, 1, unit1)});
-  EXPECT_EQ(serve(3050ms, [](const std::string&) { return "09 01 01 01"; }).size(), 2u);
+  EXPECT_EQ(serve(2900ms, [](const std::string&) { return "09 01 01 01"; }).size(), 2u);
+  EXPECT_THAT(errorValuesSent(), ElementsAre(22));
+  rig.runFor(200ms);
   EXPECT_THAT(errorValuesSent(), ElementsAre(22, 23));
   EXPECT_THAT(bitTarget, Each(false));
 }
 
 TEST_F(ScriptedMasterTest, ARefusedMultipleWriteGoesOutSinglyFromTheNextPassOn) {
   start(kUdp5001Device, {row(Function::WriteRegisters, 8, 2, unit1)});
-  const auto requests = serve(
-      2120ms, [](const std::string& request) { return request.starts_with("01 10") ? "01 90 01" : request; });
+  const auto requests =
+      serve(2120ms, [](const std::string& request) { return request.starts_with("01 10") ? "01 90 01" : request; });
   EXPECT_THAT(requests, ElementsAre(StartsWith("01 10"), "01 06 00 08 00 05", "01 06 00 09 FF FF"));
   EXPECT_THAT(errorValuesSent(), ElementsAre(1, 0));
 }
@@ -174,8 +175,8 @@ TEST_F(ScriptedMasterTest, ARowKeepsItsFirstFailureAndFaultyRowsSendNothing) {
   const auto unsupported = row(Function::Diagnostics, 0, 1, unit1);
   const auto empty = row(Function::ReadCoils, 0, 0, unit1);
   start(kUdp5001Device, {split, unsupported, empty});
-  const auto requests = serve(
-      3s, [](const std::string& request) { return request.ends_with("76") ? "01 83 02" : "01 03 02 00 07"; });
+  const auto requests =
+      serve(3s, [](const std::string& request) { return request.ends_with("76") ? "01 83 02" : "01 03 02 00 07"; });
 
   EXPECT_THAT(requests, Each(StartsWith("01 03")));
   EXPECT_EQ(registerTarget[118], 7);
