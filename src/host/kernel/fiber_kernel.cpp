@@ -38,7 +38,8 @@ bool FiberKernel::call(std::function<void()> body, Time limit, int priority) {
     body();
     returned = true;
   });
-  if (!queue_.runUntil([&] { return returned; }, limit)) taskDelete(caller);
+  queue_.runUntil([&] { return !taskIdVerify(caller); }, limit);
+  taskDelete(caller);
   return returned;
 }
 

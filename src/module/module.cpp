@@ -1,0 +1,88 @@
+// The module's construction, and the calls that come back from the executive and the housekeeping task.
+#include "module/module.h"
+
+#include "module/system_values.h"
+
+namespace kest::module {
+namespace {
+
+constexpr int kNetworkTaskPriority = 20;
+
+}  // namespace
+
+Module::Module(const platform::Target& target, const ApplicationTables& tables, const Program& program,
+               executive::Site site)
+    : tables_(tables),
+      program_(program),
+      platform_(target),
+      executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site),
+      serialSettings_(platform_, values_, comm1Port()) {
+  // TODO(drivers): connect platform_.outputLock.io_lock.
+}
+
+void Module::lockOutputs() { io_lock(platform::OutputLock::kOutputsOff); }
+
+bool Module::update_ee() {
+  // TODO(persistence): write the file.
+  return false;
+}
+
+void Module::enterState(platform::AppStateCode state, std::string_view text) {
+  events_.CurrentAppState = state;
+  events_.SendAppState(state, text);
+}
+
+void Module::io_lock(uint16_t mode) {
+  if (platform_.outputLock.io_lock) platform_.outputLock.io_lock(mode);
+}
+
+void Module::stampInputs() {
+  // TODO(drivers): UpdateKestDITimeStamp.
+}
+
+void Module::beginTick() {
+  // TODO(redundancy): KestMFT_ClockStart.
+}
+
+void Module::gatherIo(RateGroup /*released*/) {
+  // TODO(channels): _R10_iogather, _R20_iogather and _R80_iogather.
+}
+
+void Module::rebaseTimeStamps(HVTime /*timeOfDay*/) {
+  // TODO(drivers): TimeStampClockKest and TimeStampMsCntrKest.
+}
+
+void Module::endTick() {
+  // TODO(drivers): FilterKestTss for each speed channel in use.
+}
+
+void Module::beginGroup(RateGroup /*group*/) {
+  // TODO(routing): R10 calls _RGStartsFreerunThread.
+}
+
+void Module::beginFrame(RateGroup /*group*/) {
+  // TODO(canopen): R10 calls CanOpen(port, 10) for ports 0 and 2, if in use.
+}
+
+void Module::logFrame(RateGroup /*group*/) {
+  // TODO(persistence): populate the trend log; R160 then calls UpdateDataLogOutputValues.
+}
+
+void Module::closeServiceProtocol() {
+  // TODO(service): CorvalinClose, if IsCorvalinRunning.
+}
+
+void Module::endNetworkYield() {
+  // TODO(redundancy): HVtNetYieldDisable in place of this line, and clear ExpectSyncMessage.
+  os_.HVOS_SetProcessPriority(os_.HVOS_GetProcessId("tNet0"), kNetworkTaskPriority);
+}
+
+void Module::announceOutputLock() {
+  // TODO(redundancy): SendSysMessage(0x7710, 0x1212, 0, 0).
+}
+
+void Module::restartControl() {
+  // TODO(service): RestartControl.
+}
+
+}  // namespace kest::module

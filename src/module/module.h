@@ -1,0 +1,129 @@
+// The controller as the platform loads it: owns every subsystem and the generated application, and joins them.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "executive/executive.h"
+#include "field/field.h"
+#include "module/housekeeping.h"
+#include "module/serial_settings.h"
+#include "module/shell.h"
+#include "platform/platform.h"
+#include "values/directory.h"
+
+namespace kest::module {
+
+// What the entry points return.
+enum class Result : uint32_t { Done = 0, Failed = 0x80000000 };
+
+// What the board's switches say.
+enum class CpuType { Unknown = 0, Single = 1, Pair = 2 };
+
+// A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before
+// it is. The work is in start.cpp and stop.cpp; the calls that come back from the subsystems are in module.cpp.
+class Module final : private executive::Hooks, private Housekeeping::Services {
+ public:
+  // `tables` and `program` are the generated application's.
+  Module(const platform::Target& target, const ApplicationTables& tables, const Program& program, executive::Site site);
+  Module(const Module&) = delete;
+  Module& operator=(const Module&) = delete;
+
+  // After a failed start the module is started but does not run, and has to be stopped.
+  Result tRGStart();
+  // Refused while the application runs and withholds its stop permissive.
+  Result tRGEnd();
+  // Makes the outputs safe at once, whatever the application says.
+  void lockOutputs();
+
+  // Writes the tunables file. False on a failure.
+  bool update_ee();
+  // Stores a tunable that is known to lie within its limits, as the last step of a tool's write.
+  template <class T>
+  void tune(Handle<T> tunable, const T& value) {
+    // TODO(service): go through the code of a tool's write, without the step rule.
+    const platform::InterruptLock lock(os_);
+    values_[tunable] = value;
+    tables_.special_case_tune(values_, tunable);
+  }
+
+  // The functions that an engineer can call from the platform's shell.
+  std::vector<ShellFunction> shellFunctions();
+
+  ValueMemory& values() { return values_; }
+  const ApplicationTables& tables() const { return tables_; }
+  executive::SystemState& state() { return state_; }
+  platform::Platform& platform() { return platform_; }
+  executive::Executive& executive() { return executive_; }
+  field::Field& field() { return field_; }
+
+  bool ApplicationIsNotStopped = false;  // from the entry of tRGStart to the end of tRGEnd
+  bool ApplicationInitedOK = false;
+  CpuType _CpuHWType = CpuType::Unknown;
+  // For diagnosis: the last step that the start (1..5) and the stop (1..19) have reached.
+  int tRGStartLocation = 0;
+  int tRGEndLocation = 0;
+
+ private:
+  // start.cpp
+  bool init_application();
+  bool checkCpuType();
+  CpuType HVOS_FindCpuType() const;
+  void init_io();
+  bool init_blks();
+  void startCommunications();
+  bool checkFootprint();
+  void releaseTasks();
+  Result finishGoodStart();
+  Result finishFailedStart();
+
+  // stop.cpp
+  bool mayStop();
+  void stopControl();
+  void ShutdownApplicationMemory();
+  void stopServices();
+  void endLastTasks();
+
+  // module.cpp
+  void enterState(platform::AppStateCode state, std::string_view text);
+  void io_lock(uint16_t mode);
+
+  void stampInputs() override;
+  void beginTick() override;
+  void gatherIo(RateGroup released) override;
+  void rebaseTimeStamps(HVTime timeOfDay) override;
+  void endTick() override;
+  void beginGroup(RateGroup group) override;
+  void beginFrame(RateGroup group) override;
+  void logFrame(RateGroup group) override;
+  void closeServiceProtocol() override;
+  void endNetworkYield() override;
+
+  void saveTunables() override { update_ee(); }
+  void announceOutputLock() override;
+  void restartControl() override;
+
+  const ApplicationTables& tables_;
+  const Program& program_;
+  platform::Platform platform_;
+  platform::Os& os_ = platform_.os;
+  platform::AppEvents& events_ = platform_.events;
+  ValueMemory values_{tables_.layout};
+  executive::SystemState state_;
+  platform::TaskId AppEventMonitorPID = platform::TaskId::None;
+
+  field::Field field_{platform_, values_, tables_, state_};
+  executive::Executive executive_;
+  SerialSettings serialSettings_;
+  Housekeeping housekeeping_{platform_, state_, serialSettings_, *this};
+
+  // TODO(persistence): the tunables file.
+
+  // TODO(redundancy): the pair layer.
+
+  // TODO(modbus): the slaves, the master and the TCP scanner.
+
+  // TODO(service): the service protocol.
+};
+
+}  // namespace kest::module

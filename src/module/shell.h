@@ -1,0 +1,21 @@
+// A function that an engineer can call by name from the platform's shell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kest::module {
+
+struct ShellFunction {
+  static constexpr size_t kMostArguments = 4;
+  using Arguments = std::array<int32_t, kMostArguments>;
+
+  std::string_view name;
+  size_t argumentCount;
+  // Runs in a task, and prints what it has to say on the console.
+  std::function<void(const Arguments&)> call;
+};
+
+}  // namespace kest::module

@@ -1,0 +1,132 @@
+// tRGEnd: makes the outputs safe first, then ends everything that the start began.
+#include "module/module.h"
+
+namespace kest::module {
+namespace {
+
+using platform::AppStateCode;
+
+constexpr std::string_view kStoppedText = "Application is stopped";
+constexpr std::string_view kRefusalText = "Can not stop. SYS_INFO->STOP_PER field is FALSE.";
+
+constexpr uint32_t kLastFramesMs = 200;  // longer than the slowest period
+constexpr uint32_t kTasksSettleMs = 1000;
+constexpr uint32_t kDrainPollMs = 1000;
+constexpr int kDrainPolls = 40;
+constexpr int kNetworkTaskPriority = 20;
+
+}  // namespace
+
+Result Module::tRGEnd() {
+  if (!mayStop()) return Result::Failed;
+  stopControl();
+  ShutdownApplicationMemory();
+  stopServices();
+  endLastTasks();
+
+  os_.HVOS_SetProcessPriority(os_.HVOS_GetProcessId("tNet0"), kNetworkTaskPriority);
+  ApplicationIsNotStopped = false;
+  platform_.kernel.HVClkDisconnect();
+  os_.print("tRGEnd Done\n");
+  tRGEndLocation = 19;
+  return Result::Done;
+}
+
+bool Module::mayStop() {
+  tRGEndLocation = 1;
+  if (!ApplicationIsNotStopped) {
+    enterState(AppStateCode::Stopped, kStoppedText);
+    return false;
+  }
+  tRGEndLocation = 2;
+  if (state_.ApplicationRunning && !state_._SYS_INFO_STOP_PER) {
+    events_.SendAppState(AppStateCode::Status, kRefusalText);
+    os_.printf("%s\n", kRefusalText);
+    return false;
+  }
+  return true;
+}
+
+void Module::stopControl() {
+  tRGEndLocation = 3;
+  if (state_.BackupCpuStatus == executive::SystemState::kBackupHealthy) state_.VmeMasterController = false;
+  enterState(AppStateCode::Stopping, "Application is stopping");
+  tRGEndLocation = 4;
+
+  state_.ApplicationRunning = false;
+  platform_.bus.HVIO_fpgaWrUint16(executive::kCpuEnableRegister, executive::kCpuDisabled);
+  os_.print("Begin tRGEnd\n");
+  // TODO(canopen): AllRtCanNtwGoPreOperational, if VmeMasterController.
+
+  // TODO(drivers): Kest_application_stop_tasks.
+  lockOutputs();
+  // TODO(drivers): DisableInterrupts.
+  platform_.kernel.HVClkDisconnect();
+  tRGEndLocation = 5;
+
+  os_.HVOS_SleepMillisec(kLastFramesMs);
+  executive_._DeleteRateGroups();
+  tRGEndLocation = 6;
+  // TODO(redundancy): KestMFT_ClockSetOff.
+}
+
+void Module::ShutdownApplicationMemory() {
+  // TODO(routing): end the free-run thread.
+  executive_.KillTaskTimes();
+  // TODO(persistence): end LogEventMonitor.
+
+  // TODO(routing): end the two positioner tasks.
+
+  // TODO(canopen): sleep 5 ms, close port 0, HVCanLed1Off, sleep 5 ms, close port 2.
+
+  // TODO(persistence): end the fast logger and free its area.
+
+  // TODO(routing): end the value-log, open-wire and chassis tasks.
+
+  // TODO(modbus): end scan_tcp.
+
+  // TODO(persistence): end DATA_LOG_M and free its memory.
+  executive_.stopIdleCounter();
+  tRGEndLocation = 7;
+}
+
+void Module::stopServices() {
+  // TODO(canopen): DisconnectMsCanInt.
+  tRGEndLocation = 8;
+  housekeeping_.stop();
+  tRGEndLocation = 9;
+  // TODO(redundancy): EndRedundant.
+  tRGEndLocation = 10;
+
+  os_.HVOS_SleepMillisec(kTasksSettleMs);
+  platform_.library.HVCleanup();
+  tRGEndLocation = 11;
+  // TODO(modbus): delete the slave and master tasks.
+  tRGEndLocation = 13;
+  closeServiceProtocol();
+  tRGEndLocation = 14;
+
+  platform_.devices.DeleteDevs();
+  state_.ApplicationIsRunning = executive::SystemState::kEnded;
+  tRGEndLocation = 15;
+  enterState(AppStateCode::Stopped, kStoppedText);
+}
+
+void Module::endLastTasks() {
+  for (int poll = 0; poll < kDrainPolls; ++poll) {
+    os_.HVOS_SleepMillisec(kDrainPollMs);
+    if (events_.AppEventEmpty(true)) break;
+  }
+  tRGEndLocation = 16;
+
+  os_.HVOS_CloseSemaphore(state_.app_inited);
+  // TODO(persistence): delete update_ee_mutex.
+  tRGEndLocation = 17;
+
+  os_.HVOS_KillProcess(AppEventMonitorPID);
+  events_.AppEventCleanup();
+  executive_.stopSupervision();
+  tRGEndLocation = 18;
+}
+
+}  // namespace kest::module
