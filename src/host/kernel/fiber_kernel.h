@@ -72,6 +72,7 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   bool taskUnlock() override;
   void intLock() override;
   void intUnlock() override;
+  bool intLocked() const override { return running_ == nullptr || running_->interruptLocks > 0; }
 
   SemaphoreId semCCreate(int32_t initialCount) override;
   bool semTake(SemaphoreId semaphore, int32_t ticks) override;

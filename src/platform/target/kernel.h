@@ -47,6 +47,8 @@ class Kernel {
   virtual bool taskUnlock() = 0;
   virtual void intLock() = 0;
   virtual void intUnlock() = 0;
+  // Whether the caller holds the interrupt lock, or is an interrupt handler.
+  virtual bool intLocked() const = 0;
 
   // Counting semaphores. The most urgent waiter is served first.
   virtual SemaphoreId semCCreate(int32_t initialCount) = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/target/kernel.h"
+#include "platform/target/raw_link.h"
 #include "platform/target/sockets.h"
 
 namespace kest::platform {
@@ -52,6 +53,9 @@ struct Symbols {
   bool* ApplicationShutdownPermissive = nullptr;
   // With the DIP switches, tells a single CPU from one of a pair.
   std::function<int32_t()> HVGetKestDR;
+  // The link between the CPUs of a pair, and the address on it of a chassis number.
+  RawLink* rawLink = nullptr;
+  std::function<std::optional<EthernetAddress>(int chassis)> HVResolveRawMulticastNetworkAddress;
 
   std::function<void(std::string_view line)> HVLogTuneChangeMsg;
   std::function<void(std::string_view line)> HVLogOLCMsg;
