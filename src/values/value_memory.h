@@ -71,6 +71,16 @@ class ValueMemory {
   std::span<HVTime> mr_t() { return own<HVTime>(); }
   std::span<TextSlot> mr_c() { return own<TextSlot>(); }
 
+  // The start of each type's array, for the generated code.
+  struct Arrays {
+    bool* b;
+    float* r;
+    int32_t* i;
+    HVTime* t;
+    TextSlot* c;
+  };
+  Arrays arrays() { return {data<bool>(), data<float>(), data<int32_t>(), data<HVTime>(), data<TextSlot>()}; }
+
   const MemoryLayout& layout() const { return layout_; }
 
  private:

@@ -1,0 +1,54 @@
+option(KEST_OPEN_INPUTS "Let names that no diagram defines read 0" ON)
+option(KEST_OPTIMIZE_GENERATED "Optimise the generated code; without it, diagrams rebuild several times faster" ON)
+
+# kest_diagrams(NAME DIAGRAMS FILE... [PATTERNS FILE...] [USES TARGET...])
+#
+# Links the diagrams into a generator, runs it, and compiles what it writes into the libraries NAME_handles
+# ("generated/handles.h") and NAME_generated ("generated/application.h"). The diagram some_topic.cpp defines
+# `void someTopic(Diagram&)`; PATTERNS are sources that diagrams share. USES holds the functions of native blocks.
+function(kest_diagrams name)
+  cmake_parse_arguments(arg "" "" "DIAGRAMS;PATTERNS;USES" ${ARGN})
+
+  foreach(file ${arg_DIAGRAMS})
+    cmake_path(GET file STEM function)
+    while(function MATCHES "_(.)")
+      string(TOUPPER ${CMAKE_MATCH_1} capital)
+      string(REPLACE "_${CMAKE_MATCH_1}" ${capital} function ${function})
+    endwhile()
+    string(APPEND declarations "void ${function}(Diagram& diagram);\n")
+    string(APPEND calls "  ${function}(diagram);\n")
+  endforeach()
+  file(CONFIGURE OUTPUT draw_all.cpp CONTENT "#include \"generator/diagram.h\"\n\nnamespace kest::application {\n\n\
+${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
+
+  add_executable(${name}_generate ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
+  target_link_libraries(${name}_generate PRIVATE kest_generator_main kest_generator)
+  target_compile_options(${name}_generate PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all
+                                                  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+  set(includes ${PROJECT_BINARY_DIR}/include/${name})
+  set(out ${includes}/generated)
+  file(MAKE_DIRECTORY ${out})
+  set(code ${out}/program.cpp ${out}/tables.cpp)
+  foreach(group R10 R20 R40 R80 R160)
+    list(APPEND code ${out}/tasks_${group}_0.cpp ${out}/tasks_${group}_1.cpp ${out}/tasks_${group}_2.cpp)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}/stamp
+    BYPRODUCTS ${code} ${out}/application.h ${out}/handles.h ${out}/handles.cpp
+    COMMAND ${name}_generate ${out} $<$<BOOL:${KEST_OPEN_INPUTS}>:--allow-open-inputs>
+    COMMAND ${CMAKE_COMMAND} -E touch ${out}/stamp
+    DEPENDS ${name}_generate
+    COMMENT "Generating ${name} from its diagrams"
+    COMMAND_EXPAND_LISTS)
+
+  add_library(${name}_handles STATIC ${out}/handles.cpp ${out}/stamp)
+  target_include_directories(${name}_handles PUBLIC ${includes})
+  target_link_libraries(${name}_handles PUBLIC kest_values)
+
+  add_library(${name}_generated STATIC ${code})
+  target_link_libraries(${name}_generated PUBLIC ${name}_handles kest_blocks ${arg_USES})
+  # A diagram may well compare a value with itself, or switch between equal inputs.
+  target_compile_options(${name}_generated PRIVATE -g0 -Wno-tautological-compare
+                                                   $<$<NOT:$<BOOL:${KEST_OPTIMIZE_GENERATED}>>:-O0>)
+endfunction()

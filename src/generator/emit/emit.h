@@ -1,0 +1,24 @@
+// The emitters: each makes some of the generated files from the linked application.
+#pragma once
+
+#include "generator/linker.h"
+
+namespace kest::generator {
+
+// File names and their contents.
+using Files = std::map<std::string, std::string>;
+
+// The task functions of a group are spread over this many files, which compile side by side. The build knows it too.
+inline constexpr int kFilesPerGroup = 3;
+
+void emitProgram(const Application& application, Files& files);
+void emitTables(const Application& application, Files& files);
+void emitHandles(const Application& application, Files& files);
+
+// Pieces of C++.
+std::string literal(ValueType type, double number);
+std::string quoted(std::string_view text);
+std::string slotLiteral(Slot slot);
+std::string sourceFile(const std::set<std::string>& headers, const std::string& body);
+
+}  // namespace kest::generator

@@ -1,0 +1,58 @@
+// The generator: `generate FOLDER [--allow-open-inputs]` draws the diagrams that it was linked with, and writes their
+// code and tables into the folder. Files whose contents have not changed are left alone.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "generator/emit/emit.h"
+
+namespace kest::application {
+void drawAll(Diagram& diagram);
+}
+
+namespace {
+
+using namespace kest::generator;
+
+bool writeIfChanged(const std::filesystem::path& path, const std::string& contents) {
+  std::ifstream old(path, std::ios::binary);
+  if (old && std::string(std::istreambuf_iterator<char>(old), {}) == contents) return true;
+  std::ofstream file(path, std::ios::binary);
+  file << contents << std::flush;
+  if (!file) std::cerr << "cannot write " << path.string() << '\n';
+  return file.good();
+}
+
+std::string lines(const std::set<std::string>& entries) {
+  std::string text;
+  for (const std::string& entry : entries) text += entry + '\n';
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const bool allowOpenInputs = arguments.size() == 2 && arguments[1] == "--allow-open-inputs";
+  if (arguments.size() != 1 && !allowOpenInputs) {
+    std::cerr << "usage: generate FOLDER [--allow-open-inputs]\n";
+    return 2;
+  }
+
+  Model model;
+  Diagram diagram(model);
+  kest::application::drawAll(diagram);
+  const Application application(model, allowOpenInputs);
+  for (const std::string& refusal : model.refusals) std::cerr << refusal << '\n';
+  if (!model.refusals.empty()) return 1;
+
+  Files files{{"open_inputs.txt", lines(application.openInputs)}, {"late_reads.txt", lines(application.lateReads)}};
+  emitProgram(application, files);
+  emitTables(application, files);
+  emitHandles(application, files);
+  for (const auto& [name, contents] : files) {
+    if (!writeIfChanged(std::filesystem::path(arguments[0]) / name, contents)) return 1;
+  }
+  return 0;
+}

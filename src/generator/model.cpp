@@ -1,0 +1,26 @@
+#include "generator/model.h"
+
+namespace kest::generator {
+
+Name::Name(const char* name, const char* file, int line) : text(name), where{file, line} {}
+Name::Name(std::string name, const char* file, int line) : text(std::move(name)), where{file, line} {}
+
+std::string describe(Where where) { return fmt("{}:{}", where.file, where.line); }
+
+std::pair<double, double> limitsOf(ValueType type, const TunableInfo& tunable) {
+  const bool real = type == ValueType::Real;
+  return {tunable.minimum.value_or(real ? static_cast<double>(-kUnlimited) : INT32_MIN),
+          tunable.maximum.value_or(real ? static_cast<double>(kUnlimited) : INT32_MAX)};
+}
+
+void Model::refuse(Where where, const std::string& reason) {
+  std::string line = describe(where) + ": error: " + reason;
+  if (std::ranges::find(refusals, line) == refusals.end()) refusals.push_back(std::move(line));
+}
+
+std::string Model::categoryOf(const std::string& path) const {
+  const auto compound = compounds.find(path);
+  return compound == compounds.end() ? path : fmt("_ub{}", compound->second);
+}
+
+}  // namespace kest::generator
