@@ -1,0 +1,58 @@
+// The log of latched events: the rate groups queue them, and the task "LogEventMonitor" appends them to a text file.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "blocks/event_list.h"
+#include "platform/platform.h"
+
+namespace kest::persistence {
+
+// "Jan" for 1, and "???" for what is no month.
+std::string_view ToMonthString(int month);
+
+class EventLog final : public blocks::EventListLog {
+ public:
+  static constexpr std::string_view kFileName = "ae_eventlog.csv";
+  static constexpr std::string_view kBackupName = "ae_eventlog.bak";
+
+  explicit EventLog(platform::Platform& platform) : platform_(platform) {}
+
+  void start(platform::SemaphoreId app_inited);
+  void stop();
+
+  // Never waits. An event that finds the queue full, or no task behind it, is counted as lost.
+  void SendEventlogEntry(HVTime time, const char* descriptor) override;
+
+ private:
+  static constexpr size_t kRingSlots = 101;        // one always stays free
+  static constexpr size_t kDescriptorBytes = 200;  // leaves the formatter room for the time and the newline
+
+  // A copy, since a reset clears the event's own time, perhaps before its line is written.
+  struct Entry {
+    HVTime time;
+    std::array<char, kDescriptorBytes> descriptor{};
+  };
+
+  static constexpr size_t after(size_t slot) { return (slot + 1) % kRingSlots; }
+  bool empty() const { return LogEventHead == LogEventTail; }
+
+  void LogEventMonitor(platform::SemaphoreId app_inited);
+  void appendBatch();
+  bool beginOnNewLine(platform::FileId file);
+  bool writeEntries(platform::FileId file);
+  bool writeLostNote(platform::FileId file);
+
+  platform::Platform& platform_;
+  platform::TaskId task_ = platform::TaskId::None;
+  bool accepting_ = false;
+  bool failing_ = false;  // the last batch failed
+
+  std::array<Entry, kRingSlots> pLatchAEqueue{};
+  size_t LogEventHead = 0;  // the slot that the next event fills
+  size_t LogEventTail = 0;  // the oldest event that is not yet on the disk
+  uint32_t LogEventLostEvents = 0;
+};
+
+}  // namespace kest::persistence

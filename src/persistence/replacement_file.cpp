@@ -1,0 +1,49 @@
+#include "persistence/replacement_file.h"
+
+#include <utility>
+
+namespace kest::persistence {
+
+using platform::FileId;
+
+ReplacementFile::ReplacementFile(platform::Files& files, std::string name, std::string temporaryName)
+    : files_(files), name_(std::move(name)), temporaryName_(std::move(temporaryName)) {}
+
+bool ReplacementFile::create(platform::FileMode mode) {
+  // A leftover that somebody has made read-only would block every later write.
+  if (const FileId leftover = files_.HVOS_OpenFileRead(temporaryName_); leftover != FileId::None) {
+    files_.HVOS_SetFileAttributes(leftover, platform::FileAttribute::ClearReadOnly);
+    files_.HVOS_CloseFile(leftover);
+  }
+  file_ = files_.HVOS_CreateFileWrite(temporaryName_, mode);
+  good_ = file_ != FileId::None;
+  return good_;
+}
+
+bool ReplacementFile::write(std::span<const uint8_t> bytes) {
+  good_ = good_ && files_.HVOS_WriteFile(file_, bytes);
+  return good_;
+}
+
+ReplacementFile::Outcome ReplacementFile::commit() {
+  const bool synced = good_ && files_.syncFile(file_);
+  const bool flushed = files_.HVOS_CloseFile(std::exchange(file_, FileId::None)) && synced;
+  if (!flushed || !files_.HVOS_RenameFile(temporaryName_, name_)) {
+    files_.HVOS_DeleteFile(temporaryName_);
+    return flushed ? Outcome::NotRenamed : Outcome::NotFlushed;
+  }
+  // Until the folder is on the disk too, a power cut can bring the old file back.
+  return files_.syncDirectory(folder()) ? Outcome::Replaced : Outcome::NotRenamed;
+}
+
+void ReplacementFile::abandon() {
+  files_.HVOS_CloseFile(std::exchange(file_, FileId::None));
+  files_.HVOS_DeleteFile(temporaryName_);
+}
+
+std::string_view ReplacementFile::folder() const {
+  const size_t slash = name_.rfind('/');
+  return std::string_view(name_).substr(0, slash == std::string::npos ? 0 : slash);
+}
+
+}  // namespace kest::persistence

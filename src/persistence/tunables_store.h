@@ -1,0 +1,74 @@
+// Loads the saved values at start, and saves them on request.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "persistence/tunables_file.h"
+#include "platform/platform.h"
+
+namespace kest::persistence {
+
+class TunablesStore {
+ public:
+  static constexpr std::string_view kDefaultConfigId = "Dflt Config ID";
+  static constexpr std::string_view kDefaultControlId = "Dflt Control ID";
+
+  // What the store keeps or sets beside the rows of _eeinittab.
+  struct Bindings {
+    bool& _SYS_INFO_EE_BUSY;
+    // ee_ConfigID, ee_ControlID and ee_Custom1 to ee_Custom4. The file keeps 31 characters of each.
+    std::array<TextSlot*, kIdentifierCount> identifiers;
+    std::span<const std::span<float>> AdaptCurPer;  // the adaptive curves in use
+  };
+
+  TunablesStore(platform::Platform& platform, const ApplicationTables& tables, ValueMemory& values, Bindings bindings);
+
+  // Without the mutex saves still work, but nothing keeps two of them apart.
+  void createMutex();
+  void closeMutex();
+
+  // Restores every saved value; or, without a whole file of this build, gives each its default and writes a new file.
+  void init_eeram();
+
+  // Rewrites the file unless it already holds the live values. False, after a report, when that write failed. It takes
+  // 200 ms and more, and lets more urgent tasks run meanwhile.
+  bool update_ee();
+
+ private:
+  std::optional<SavedTunables> ReadEETable();
+  void reportUnusable(const UnusableTunables& file);
+  void restore();
+  void loadDefaults();
+
+  bool rowsChanged();
+  bool CheckCorvalinVars() const;
+  bool CheckCurves();
+
+  bool WriteEETable();
+  bool haveRoom();
+  bool WriteEEFileHeading(ReplacementFile& file);
+  bool writeRows(ReplacementFile& file);
+  bool writeSystemInformation(ReplacementFile& file);
+  bool UpdatePersistantCurves(ReplacementFile& file);
+  bool commit(ReplacementFile& file);
+  bool checkWrite(bool written, std::string_view entryKind);
+
+  void pauseEvery(size_t rows, size_t row);
+  std::vector<float> liveCurveValues() const;
+  size_t getCurvesCount() const { return liveCurveValues().size(); }
+
+  platform::Platform& platform_;
+  const ApplicationTables& tables_;
+  ValueMemory& values_;
+  const Bindings bindings_;
+  const std::string fileName_;
+
+  platform::SemaphoreId update_ee_Mutex = platform::SemaphoreId::None;
+  SavedTunables saved_;  // as last read or written
+  bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
+};
+
+}  // namespace kest::persistence
