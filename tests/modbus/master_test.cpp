@@ -49,7 +49,7 @@ class MasterTest : public Station {
 
 class TcpMasterTest : public MasterTest {
  protected:
-  TcpMasterTest() { rig.sockets.addPeer(kDeviceIp, {host::kLoopback, device.port()}); }
+  TcpMasterTest() { rig.sockets.addPeer(kDeviceIp, device.address()); }
 
   support::LibmodbusSlave device;
 };
@@ -106,7 +106,7 @@ class ScriptedMasterTest : public MasterTest {
   // Gives the reply to a request, both without their CRC. An empty one is not sent.
   using Script = std::function<std::string(const std::string& request)>;
 
-  ScriptedMasterTest() { rig.sockets.addPeer(kDeviceIp, {host::kLoopback, support::localPortOf(wire_.fd())}); }
+  ScriptedMasterTest() { rig.sockets.addPeer(kDeviceIp, wire_.address()); }
 
   std::vector<std::string> serve(host::Time duration, const Script& script) {
     std::vector<std::string> requests;

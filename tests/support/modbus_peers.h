@@ -2,11 +2,8 @@
 // Link PkgConfig::modbus.
 #pragma once
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modbus.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +14,7 @@
 
 #include "host/kernel/descriptor.h"
 #include "host/kernel/event_queue.h"
+#include "support/loopback.h"
 #include "support/modbus_bytes.h"
 
 namespace kest::support {
@@ -32,23 +30,12 @@ inline std::vector<uint8_t> readWaiting(int fd) {
   return bytes;
 }
 
-inline uint16_t localPortOf(int fd) {
-  sockaddr_in address{};
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  return ntohs(address.sin_port);
-}
-
-// A socket to a loopback port, or the far end of a pseudo-terminal.
-class Wire {
+// A far end that exchanges whole frames, and lets time pass while it waits for one.
+class Wire : public FarEnd {
  public:
-  static Wire tcp(uint16_t port) { return Wire(SOCK_STREAM, port); }
-  static Wire udp(uint16_t port) { return Wire(SOCK_DGRAM, port); }
-  static Wire terminal() { return Wire(); }
-
-  // What the module opens as its serial device.
-  std::string terminalPath() const { return ::ptsname(fd()); }
-  int fd() const { return descriptor_.get(); }
+  static Wire tcp(uint16_t port) { return Wire(connectedTo(port)); }
+  static Wire udp(uint16_t port) { return Wire(connectedTo(port, SOCK_DGRAM)); }
+  static Wire terminal() { return Wire(FarEnd::terminal()); }
 
   void send(std::span<const uint8_t> bytes) const {
     const ssize_t sent = isTerminal_ ? ::write(fd(), bytes.data(), bytes.size())
@@ -74,18 +61,9 @@ class Wire {
   }
 
  private:
-  Wire() : descriptor_(::posix_openpt(O_RDWR | O_NOCTTY)), isTerminal_(true) {
-    EXPECT_TRUE(::grantpt(fd()) == 0 && ::unlockpt(fd()) == 0);
-  }
-  Wire(int type, uint16_t port) : descriptor_(::socket(AF_INET, type, 0)) {
-    const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
-    EXPECT_EQ(::connect(fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    const int on = 1;
-    if (type == SOCK_STREAM) ::setsockopt(fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  }
+  explicit Wire(FarEnd end) : FarEnd(std::move(end)) {}
 
-  host::Descriptor descriptor_;
-  bool isTerminal_ = false;
+  bool isTerminal_ = ::isatty(fd());
 };
 
 using ModbusContext = std::unique_ptr<modbus_t, decltype(&modbus_free)>;
@@ -141,13 +119,13 @@ class LibmodbusMaster {
 // libmodbus as a Modbus/TCP slave on a free loopback port, with all 65536 elements of each image.
 class LibmodbusSlave {
  public:
-  uint16_t port() const { return localPortOf(listening_.get()); }
+  platform::SocketAddress address() const { return listening_.address(); }
   modbus_mapping_t& images() { return *images_; }
 
   // Call it at every tick for as long as the device is to be alive.
   void serve() {
-    if (isReadable(listening_.get())) {
-      connection_ = host::Descriptor(::accept(listening_.get(), nullptr, nullptr));
+    if (isReadable(listening_.fd())) {
+      connection_ = host::Descriptor(::accept(listening_.fd(), nullptr, nullptr));
       modbus_set_socket(context_.get(), connection_.get());
       ++connections;
     }
@@ -176,7 +154,7 @@ class LibmodbusSlave {
   ModbusContext context_{modbus_new_tcp("127.0.0.1", 0), modbus_free};
   std::unique_ptr<modbus_mapping_t, decltype(&modbus_mapping_free)> images_{modbus_mapping_new(kAll, kAll, kAll, kAll),
                                                                             modbus_mapping_free};
-  host::Descriptor listening_{modbus_tcp_listen(context_.get(), 16)};
+  FarEnd listening_{modbus_tcp_listen(context_.get(), 16)};
   host::Descriptor connection_;
 };
 
