@@ -1,0 +1,119 @@
+// What each command does.
+#include <algorithm>
+#include <iomanip>
+#include <limits>
+
+#include "host/console/console.h"
+#include "host/console/mistake.h"
+
+namespace kest::host {
+namespace {
+
+constexpr size_t kAny = std::numeric_limits<size_t>::max();
+constexpr int kSynopsisWidth = 34;
+
+}  // namespace
+
+std::span<const Console::Command> Console::commands() {
+  static constexpr Command kCommands[] = {
+      {"run", "SECONDS", 1, 1, &Console::run, "lets time pass"},
+      {"get", "NAME...", 1, kAny, &Console::get, "prints values"},
+      {"set", "NAME VALUE", 2, 2, &Console::set, "writes a tunable or a board input"},
+      {"expect", "NAME OP VALUE [TOLERANCE]", 3, 4, &Console::expect, "checks a value; OP is == != < <= > or >="},
+      {"until", "NAME OP VALUE SECONDS", 4, 4, &Console::until, "lets time pass until it holds, at most so long"},
+      {"names", "[PREFIX]", 0, 1, &Console::names, "lists name, type, rate group, and default and limits"},
+      {"save", "", 0, 0, &Console::save, "saves the tunables"},
+      {"stop", "", 0, 0, &Console::stop, "stops the module"},
+      {"start", "", 0, 0, &Console::start, "starts a new module"},
+      {"call", "FUNCTION [ARG...]", 1, kAny, &Console::call, "calls one of the module's shell functions"},
+      {"include", "FILE", 1, 1, &Console::include, "runs a script"},
+      {"help", "", 0, 0, &Console::help, "prints this list"},
+      {"quit", "", 0, 0, &Console::quit, "switches the power off, saving nothing"},
+  };
+  return kCommands;
+}
+
+void Console::run(Arguments arguments) {
+  passTime(parseSeconds(arguments[0]), [] { return false; });
+}
+
+void Console::get(Arguments arguments) {
+  std::string lines;
+  for (const Word& name : arguments) lines += name.text + " = " + values_.show(values_.find(name)) + "\n";
+  out_ << lines;
+}
+
+void Console::set(Arguments arguments) {
+  const NamedValue named = values_.find(arguments[0]);
+  values_.write(named, parseValue(arguments[1], named.type()));
+}
+
+void Console::expect(Arguments arguments) {
+  const NamedValue named = values_.find(arguments[0]);
+  Condition condition(named.type(), arguments[1], arguments[2]);
+  if (arguments.size() > 3) condition.tolerate(arguments[3]);
+  if (!condition.holdsFor(values_.read(named))) throw Mistake(named.name + " " + condition.text(), values_.show(named));
+}
+
+void Console::until(Arguments arguments) {
+  const NamedValue named = values_.find(arguments[0]);
+  const Condition condition(named.type(), arguments[1], arguments[2]);
+  const auto holds = [&] { return condition.holdsFor(values_.read(named)); };
+  if (passTime(parseSeconds(arguments[3]), holds) || ended()) return;
+  throw Mistake(named.name + " " + condition.text() + " within " + arguments[3].text + " s", values_.show(named));
+}
+
+void Console::names(Arguments arguments) { values_.list(arguments.empty() ? "" : arguments[0].text, out_); }
+
+void Console::save(Arguments) {
+  requireStarted(controller_);
+  bool saved = false;
+  controller_.call([&](module::Module& module) { saved = module.update_ee(); });
+  if (!saved) throw Mistake("the tunables to be saved", "that their file could not be written");
+}
+
+void Console::stop(Arguments) {
+  requireStarted(controller_);
+  if (!controller_.stop()) throw Mistake("the module to stop", "that the application withholds its stop permissive");
+}
+
+void Console::start(Arguments) {
+  controller_.finishRestart();
+  if (controller_.isStarted()) throw Mistake("a stopped module", "a started one");
+  if (!controller_.start()) throw Mistake("the module to start", "that it failed");
+}
+
+void Console::call(Arguments arguments) {
+  requireStarted(controller_);
+  const std::vector<module::ShellFunction> functions = controller_.module().shellFunctions();
+  const auto function = std::ranges::find(functions, arguments[0].text, &module::ShellFunction::name);
+  if (function == functions.end()) throw Mistake("a shell function (see help)", arguments[0].shown());
+
+  const Arguments given = arguments.subspan(1);
+  if (given.size() != function->argumentCount) {
+    throw Mistake(std::to_string(function->argumentCount) + " argument(s) for " + arguments[0].text,
+                  std::to_string(given.size()));
+  }
+  module::ShellFunction::Arguments numbers{};
+  for (size_t k = 0; k < given.size(); ++k) numbers.at(k) = std::get<int32_t>(parseValue(given[k], ValueType::Int));
+  if (!controller_.call([&](module::Module&) { function->call(numbers); })) {
+    throw Mistake(arguments[0].text + " to return", "that it did not");
+  }
+}
+
+void Console::include(Arguments arguments) {
+  const std::filesystem::path folder = scripts_.empty() ? "" : scripts_.back().parent_path();
+  runScript(folder / arguments[0].text);
+}
+
+void Console::help(Arguments) {
+  for (const Command& command : commands()) {
+    out_ << std::left << std::setw(kSynopsisWidth) << command.synopsis() << command.meaning << '\n';
+  }
+  out_ << "\nShell functions, with their number of arguments:\n";
+  for (const module::ShellFunction& function : controller_.module().shellFunctions()) {
+    out_ << "  " << function.name << " (" << function.argumentCount << ")\n";
+  }
+}
+
+}  // namespace kest::host

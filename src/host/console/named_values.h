@@ -1,0 +1,55 @@
+// Everything that the console knows by name: the application's values and the board's signals.
+#pragma once
+
+#include <ostream>
+
+#include "host/board/board_signals.h"
+#include "host/console/value_text.h"
+#include "host/controller/controller.h"
+#include "values/directory.h"
+
+namespace kest::host {
+
+// Lets a restart end. Throws Mistake if the module is then stopped.
+void requireStarted(Controller& controller);
+
+// One of the two is set. It stays good when the module is replaced.
+struct NamedValue {
+  std::string name;
+  const DirectoryRow* row = nullptr;
+  const BoardSignal* signal = nullptr;
+
+  ValueType type() const { return row ? row->slot.type : signal->type; }
+};
+
+class NamedValues {
+ public:
+  explicit NamedValues(Controller& controller);
+
+  // Throws a Mistake that offers the nearest names.
+  NamedValue find(const Word& name) const;
+  Value read(const NamedValue& named) const;
+  std::string show(const NamedValue& named) const;
+  // Throws Mistake for what is no tunable or board input, and for a value outside its limits.
+  void write(const NamedValue& named, const Value& value);
+  // A line for each name with this beginning.
+  void list(std::string_view prefix, std::ostream& out) const;
+
+ private:
+  struct Limits {
+    Value minimum;
+    Value maximum;
+  };
+
+  void forEach(const std::function<void(const NamedValue&)>& visit) const;
+  std::optional<Limits> limitsOf(const NamedValue& named) const;
+  void checkLimits(const NamedValue& named, const Value& value) const;
+  std::string nearestTo(std::string_view name) const;
+
+  Controller& controller_;
+  const ApplicationTables& tables_;
+  Directory directory_{tables_};
+  std::vector<BoardSignal> signals_;
+};
+
+}  // namespace kest::host

@@ -1,0 +1,114 @@
+#include "host/controller/controller.h"
+
+#include <utility>
+
+#include "generated/application.h"
+
+namespace kest::host {
+namespace {
+
+using module::Result;
+
+constexpr Time kLongestRestart = std::chrono::minutes(2);
+constexpr Time kLongestFileWrite = std::chrono::seconds(10);
+
+}  // namespace
+
+Controller::Controller(EventQueue& queue, ControllerOptions options)
+    : kernel(queue, options.epoch),
+      library(kernel, listeningForRestart(std::move(options.library))),
+      fileSystem(kernel, std::move(options.stateFolder)),
+      sockets(kernel, std::move(options.network)),
+      serialPort(kernel, std::move(options.serialDevice)),
+      site_(options.site) {
+  // TODO(service): let the library check logins against the accounts in the state folder.
+  loadModule();
+}
+
+Controller::~Controller() {
+  kernel.queue().cancel(reload_);
+  reclaim();
+}
+
+bool Controller::start() {
+  finishRestart();
+  if (isStarted()) return false;
+  loadModule();
+  Result result = Result::Failed;
+  call([&](module::Module& module) { result = module.tRGStart(); });
+  return result == Result::Done;
+}
+
+bool Controller::stop() {
+  Result result = Result::Failed;
+  call([&](module::Module& module) {
+    restarting_ = true;  // a request that comes now is too late
+    result = module.tRGEnd();
+    restarting_ = false;
+  });
+  if (result == Result::Done) reclaim();
+  return result == Result::Done;
+}
+
+bool Controller::call(std::function<void(module::Module&)> body) {
+  finishRestart();
+  return kernel.call([&] { body(*module_); });
+}
+
+void Controller::finishRestart() {
+  kernel.queue().runUntil([this] { return !restarting_; }, kLongestRestart);
+}
+
+void Controller::powerOff() {
+  kernel.queue().runUntil(
+      [this] {
+        // Again and again, since a start may be under way.
+        module_->lockOutputs();
+        kernel.HVClkDisconnect();
+        return !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() && fileSystem.openCount() == 0;
+      },
+      kLongestFileWrite);
+}
+
+LibraryOptions Controller::listeningForRestart(LibraryOptions options) {
+  options.onReport = [this, show = std::move(options.onReport)](const platform::AppEventSlot& report) {
+    show ? show(report) : library.print(describe(report));
+    if (report.code == static_cast<int32_t>(platform::AppEventCode::Reset)) beginRestart();
+  };
+  return options;
+}
+
+void Controller::beginRestart() {
+  if (std::exchange(restarting_, true)) return;
+  const auto startAnew = [this] {
+    loadModule();
+    kernel.taskSpawn("tRestart", FiberKernel::kCallerPriority, 0, [this] {
+      module_->tRGStart();
+      restarting_ = false;
+    });
+  };
+  kernel.taskSpawn("tRestart", FiberKernel::kCallerPriority, 0, [this, startAnew] {
+    restarting_ = module_->tRGEnd() == Result::Done;
+    if (restarting_) reload_ = kernel.queue().post(Time::zero(), startAnew);  // outside all tasks
+  });
+}
+
+void Controller::loadModule() {
+  reclaim();
+  module_.reset();
+  const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board};
+  module_ = std::make_unique<module::Module>(target, generated::tables(), generated::program(), site_);
+}
+
+// Takes back whatever a module still holds.
+void Controller::reclaim() {
+  kernel.deleteAllTasks();
+  kernel.HVClkDisconnect();
+  board.HVCpuRqstConnect(nullptr);
+  serialPort.close();
+  sockets.closeAll();
+  fileSystem.closeAll();
+  library.restart();
+}
+
+}  // namespace kest::host

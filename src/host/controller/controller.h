@@ -1,0 +1,70 @@
+// A whole controller: the host's stand-ins for kernel, library and hardware, and the module that runs on them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "host/board/io_board.h"
+#include "host/kernel/fiber_kernel.h"
+#include "host/library/host_file_system.h"
+#include "host/library/host_library.h"
+#include "host/library/host_serial_port.h"
+#include "host/library/host_sockets.h"
+#include "module/module.h"
+
+namespace kest::host {
+
+struct ControllerOptions {
+  std::filesystem::path stateFolder;  // must exist
+  executive::Site site = executive::Site::OffTarget;
+  Time epoch = FiberKernel::kDefaultEpoch;
+  LibraryOptions library;
+  NetworkOptions network;
+  std::string serialDevice;
+  std::map<int, std::string> canDevices;  // by network: 1 or 3
+};
+
+// Its functions are called from outside all tasks. Files, board inputs and the clock survive a restart of the module.
+class Controller {
+ public:
+  Controller(EventQueue& queue, ControllerOptions options);
+  ~Controller();
+  Controller(const Controller&) = delete;
+  Controller& operator=(const Controller&) = delete;
+
+  // These let time pass until they are done. False when the module refuses or fails.
+  bool start();  // a new module, once the last has stopped
+  bool stop();
+  // Runs `body` in a task, as the platform's shell would. False when it did not return.
+  bool call(std::function<void(module::Module&)> body);
+  // The module can ask to be stopped and started anew. This lets time pass until that is over.
+  void finishRestart();
+  // Locks the outputs and halts the application, then lets a file that is being written be finished.
+  void powerOff();
+
+  // The present module, or the last one. A restart replaces it, so do not keep it while time passes.
+  module::Module& module() { return *module_; }
+  bool isStarted() const { return module_->ApplicationIsNotStopped; }
+
+  FiberKernel kernel;
+  HostLibrary library;
+  HostFileSystem fileSystem;
+  HostSockets sockets;
+  HostSerialPort serialPort;
+  IoBoard board{kernel};
+  // TODO(canopen): the CAN controllers, and a line for each of options.canDevices.
+
+ private:
+  LibraryOptions listeningForRestart(LibraryOptions options);
+  void beginRestart();
+  void loadModule();
+  void reclaim();
+
+  executive::Site site_;
+  std::unique_ptr<module::Module> module_;
+  bool restarting_ = false;
+  EventQueue::EventId reload_;
+};
+
+}  // namespace kest::host

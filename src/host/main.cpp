@@ -1,0 +1,69 @@
+// The program kest: one controller, worked from a script or a console.
+#include <cstdlib>
+#include <iostream>
+
+#include "host/console/console.h"
+#include "host/console/mistake.h"
+#include "host/program/options.h"
+#include "host/program/power_switch.h"
+#include "host/program/state_folder.h"
+
+namespace kest::host {
+namespace {
+
+constexpr int kExitBadSetup = 2;
+
+int addAccount(const NewAccount& /*account*/, const std::filesystem::path& /*stateFolder*/) {
+  // TODO(service): read the password from standard input, and store the account.
+  throw std::runtime_error("accounts cannot be added");
+}
+
+// False after a mistake.
+bool runScript(Console& console, const std::string& path) {
+  try {
+    console.runScript(path);
+    return true;
+  } catch (const Mistake& mistake) {
+    std::cerr << mistake.what() << '\n';
+    return false;
+  }
+}
+
+int runController(Options options) {
+  const PowerSwitch power;
+  const StateFolder state(options.controller.stateFolder);
+  options.controller.stateFolder = state.path();
+
+  EventQueue queue;
+  Controller controller(queue, std::move(options.controller));
+  Console console(controller, std::cout, [&] { return power.isOff(); });
+
+  queue.shutOutside(options.script.has_value());
+  if (!options.script) queue.pace();
+  controller.start();  // after a failure, which it reports itself, there is still something to look at
+
+  const bool good = !options.script || runScript(console, *options.script);
+  if (good && (!options.script || options.stay) && !console.ended()) {
+    queue.shutOutside(false);
+    queue.pace();
+    std::cout << "ready" << std::endl;
+    console.serve(STDIN_FILENO, std::cerr);
+  }
+  controller.powerOff();
+  return good ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+}  // namespace kest::host
+
+int main(int argc, char** argv) {
+  using namespace kest::host;
+  try {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) return EXIT_SUCCESS;
+    return options->account ? addAccount(*options->account, options->controller.stateFolder) : runController(*options);
+  } catch (const std::runtime_error& error) {
+    std::cerr << "kest: " << error.what() << '\n';
+    return kExitBadSetup;
+  }
+}
