@@ -1,7 +1,7 @@
 #include "host/program/options.h"
 
-#include <fcntl.h>
 #include <netdb.h>
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <iostream>
