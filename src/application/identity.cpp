@@ -11,6 +11,13 @@ constexpr const char* kGenerationDate = "Sat Dec 26 12:00:00 2026";
 
 constexpr const char* kApplicationName = "KEST700-0001_A";
 constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kGenerationDate}};
+constexpr ApplicationIdentity kIdentity{.uvAppName = kApplicationName,
+                                        ._uvGENDATE = kGenerationDate,
+                                        .sys_control_name = "Kest700",
+                                        .footprintPartNumber = "1000-0001",
+                                        .OSReleaseDate = "5/15/2022",
+                                        .OSVersionNumber = "1.04-2",
+                                        .designFiles = kDesignFiles};
 
 constexpr int kServiceLevel = 2;
 constexpr int kConfigureLevel = 3;
@@ -24,16 +31,43 @@ int writeLevelOf(const TunableFacts& tunable) {
   return configuration ? kServiceLevel : 0;
 }
 
+template <class T>
+void listConstant(const Sheet& category, const std::string& label, const Input<T>& value) {
+  Block row = category.block(label);
+  row.initially(row.external<T>(""), value);
+}
+
+// The identity as rows of the directory, which have a label in place of a block and a field.
+void listIdentity(Diagram& diagram) {
+  const Sheet system = diagram.sheet("_SYS_VARS");
+  listConstant(system, "Product Name", text(kIdentity.sys_control_name));
+  listConstant(system, "OSRelease Date", text(kIdentity.OSReleaseDate));
+  listConstant(system, "OsVersion", text(kIdentity.OSVersionNumber));
+
+  const Sheet application = diagram.sheet("_APP_VARS");
+  listConstant(application, "App Name", text(kApplicationName));
+  listConstant(application, "App Build Date", text(kGenerationDate));
+  listConstant(application, "Generation Date", text(kGenerationDate));
+
+  // The tunables file keeps these.
+  std::vector<AnyInput> identifiers;
+  for (const char* label : {"ConfigID", "ControlID", "Custom1", "Custom2", "Custom3", "Custom4"}) {
+    identifiers.push_back(application.block(label).external<TextSlot>(""));
+  }
+  diagram.publishAll("savedIdentifiers", identifiers);
+
+  listConstant(application, "Design Files", Int(static_cast<int32_t>(kDesignFiles.size())));
+  for (size_t k = 0; k < kDesignFiles.size(); ++k) {
+    listConstant(application, fmt("Design File {} Name", k + 1), text(kDesignFiles[k].name));
+    listConstant(application, fmt("Design File {} Date", k + 1), text(kDesignFiles[k].date));
+  }
+}
+
 }  // namespace
 
 void identity(Diagram& diagram) {
-  diagram.identify({.uvAppName = kApplicationName,
-                    ._uvGENDATE = kGenerationDate,
-                    .sys_control_name = "Kest700",
-                    .footprintPartNumber = "1000-0001",
-                    .OSReleaseDate = "5/15/2022",
-                    .OSVersionNumber = "1.04-2",
-                    .designFiles = kDesignFiles});
+  diagram.identify(kIdentity);
+  listIdentity(diagram);
   diagram.defaultWriteLevel(writeLevelOf);
 }
 

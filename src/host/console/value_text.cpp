@@ -67,7 +67,9 @@ TextSlot parseText(const Word& word) {
 
 std::string format(bool value) { return value ? "1" : "0"; }
 std::string format(int32_t value) { return std::to_string(value); }
-std::string format(HVTime value) { return platform::HVIO_sprintf("%u.%06u", value.seconds, value.microseconds).c_str(); }
+std::string format(HVTime value) {
+  return platform::HVIO_sprintf("%u.%06u", value.seconds, value.microseconds).c_str();
+}
 std::string format(const TextSlot& value) { return quote(value.view()); }
 std::string format(float value) {
   const bool plain = value == 0 || (std::abs(value) >= kSmallestPlain && std::abs(value) < kLargestPlain);
@@ -79,7 +81,8 @@ std::string format(float value) {
 }  // namespace
 
 double numberOf(const Value& value) {
-  if (const auto* time = std::get_if<HVTime>(&value)) return time->seconds + time->microseconds / kMicrosecondsPerSecond;
+  if (const auto* time = std::get_if<HVTime>(&value))
+    return time->seconds + time->microseconds / kMicrosecondsPerSecond;
   if (const auto* real = std::get_if<float>(&value)) return static_cast<double>(*real);
   if (const auto* integer = std::get_if<int32_t>(&value)) return *integer;
   return std::get<bool>(value) ? 1 : 0;

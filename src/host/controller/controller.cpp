@@ -20,7 +20,8 @@ Controller::Controller(EventQueue& queue, ControllerOptions options)
       fileSystem(kernel, std::move(options.stateFolder)),
       sockets(kernel, std::move(options.network)),
       serialPort(kernel, std::move(options.serialDevice)),
-      site_(options.site) {
+      site_(options.site),
+      program_(options.program ? *options.program : generated::program()) {
   // TODO(service): let the library check logins against the accounts in the state folder.
   loadModule();
 }
@@ -97,7 +98,7 @@ void Controller::loadModule() {
   reclaim();
   module_.reset();
   const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board};
-  module_ = std::make_unique<module::Module>(target, generated::tables(), generated::program(), site_);
+  module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_);
 }
 
 // Takes back whatever a module still holds.

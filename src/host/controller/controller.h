@@ -19,6 +19,7 @@ struct ControllerOptions {
   std::filesystem::path stateFolder;  // must exist
   executive::Site site = executive::Site::OffTarget;
   Time epoch = FiberKernel::kDefaultEpoch;
+  const Program* program = nullptr;  // in place of the application's, for a test of the runtime alone
   LibraryOptions library;
   NetworkOptions network;
   std::string serialDevice;
@@ -62,6 +63,7 @@ class Controller {
   void reclaim();
 
   executive::Site site_;
+  const Program& program_;
   std::unique_ptr<module::Module> module_;
   bool restarting_ = false;
   EventQueue::EventId reload_;

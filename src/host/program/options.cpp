@@ -78,7 +78,9 @@ ControllerOptions controllerOptions(const Given& given, bool scripted, bool conn
       .site = given.offTarget || scripted ? executive::Site::OffTarget : executive::Site::OnTarget,
       .epoch = scripted ? Time(FiberKernel::kDefaultEpoch) : std::chrono::system_clock::now().time_since_epoch(),
       .network = {.enabled = connected, .listenAddress = *listenAddress, .portOffset = given.portOffset}};
-  controller.network.warn = [](std::string_view line) { std::cerr << "kest: " << line << (line.ends_with('\n') ? "" : "\n"); };
+  controller.network.warn = [](std::string_view line) {
+    std::cerr << "kest: " << line << (line.ends_with('\n') ? "" : "\n");
+  };
   for (const std::string& peer : given.peers) addPeer(controller.network, peer);
   for (const std::string& device : given.can) addCanDevice(controller, device);
   if (!given.serial.empty()) controller.serialDevice = terminal("--serial", given.serial);
@@ -86,7 +88,8 @@ ControllerOptions controllerOptions(const Given& given, bool scripted, bool conn
 }
 
 void declareOptions(CLI::App& app, Options& options, Given& given) {
-  auto* script = app.add_option("--script", options.script, "Run these commands on the virtual clock (- is standard input)");
+  auto* script =
+      app.add_option("--script", options.script, "Run these commands on the virtual clock (- is standard input)");
   script->option_text("FILE");
   app.add_flag("--stay", options.stay, "After the script, go on in real time with the console")->needs(script);
   app.add_option("--state", given.state, "Folder for settings, logs and accounts (./state; temporary for a script)")
