@@ -24,7 +24,7 @@ struct BoardFaults {
 };
 
 // Channels count from 0. Currents are in mA.
-class IoBoard final : public platform::Board {
+class IoBoard : public platform::Board {
  public:
   // Contacts open, 0 mA, 0 Hz, and a valid calibration that changes nothing.
   explicit IoBoard(FiberKernel& kernel);

@@ -212,6 +212,7 @@ bool FiberKernel::runOneTask() {
 }
 
 void FiberKernel::tick() {
+  lastTick_ = nextTick_;
   nextTick_ += kTickPeriod;
   ++ticks_;
   if (nextClockHook_) clockHook_ = *std::exchange(nextClockHook_, std::nullopt);

@@ -50,6 +50,7 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   void interrupt(const std::function<void()>& handler);
   // Moves the next tick, and with it all later ones.
   void delayNextTick(Time delay) { nextTick_ += delay; }
+  Time sinceTick() const { return queue_.now() - lastTick_; }
   uint64_t tickCount() const { return ticks_; }
 
   // Keeps the processor from a task, as if it computed without end, or gives it back. For tests.
@@ -141,6 +142,7 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   EventQueue& queue_;
   Time epoch_;
   Time nextTick_;
+  Time lastTick_{};
   uint64_t ticks_ = 0;
   int32_t lastId_ = 0;
   int offloads_ = 0;
