@@ -50,6 +50,7 @@ struct SystemState {
   bool IoLockRequested = false;     // a tool asks for the output lock
   bool IoLockRequestedReset = false;
   bool IoLockAsserted = false;
+  bool _SYS_INFO_A_STEP_PER = false;  // waives the step rule for tools; only a debugger sets it
 };
 
 }  // namespace kest::executive

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "executive/system_state.h"
 #include "platform/platform.h"
 #include "service/further_tables.h"
 #include "service/session.h"
@@ -14,18 +15,9 @@ namespace kest::service {
 // The two identifiers that a tool can set, and that the tunables file keeps.
 enum class SavedIdentifier { Configuration, Control };
 
-// The executive, the files and the redundant pair.
+// The files and the redundant pair.
 class Control {
  public:
-  virtual bool AllRgExecutedwMMM() const = 0;
-  virtual uint32_t sysclock_ticks() const = 0;  // of 5 ms
-  virtual platform::SemaphoreId app_inited() const = 0;
-
-  virtual bool stopPermitted() const = 0;     // _SYS_INFO_STOP_PER
-  virtual bool anyStepPermitted() const = 0;  // _SYS_INFO_A_STEP_PER
-  // Sets IoLockRequested, which the housekeeping task turns into the output lock.
-  virtual void requestIoLock() = 0;
-
   // Saves the tunables. False when the file had to be written and was not.
   virtual bool update_ee() = 0;
   virtual std::string identifier(SavedIdentifier which) const = 0;
@@ -52,6 +44,7 @@ struct SecurityLevels {
 // What all callbacks work on.
 struct Context {
   platform::Platform& platform;
+  executive::SystemState& state;
   Control& control;
   const ApplicationTables& tables;
   ValueMemory& values;

@@ -17,13 +17,13 @@ QkStatusCode ControlCommands::ShutdownAllowed(const Session& session) const {
 
 QkStatusCode ControlCommands::ShutdownControl(const Session& session) {
   const QkStatusCode status = ShutdownAllowed(session);
-  if (status == Success && sendCommand(context_.control, PairCommand::Shutdown)) context_.control.requestIoLock();
+  if (status == Success && sendCommand(context_.control, PairCommand::Shutdown)) context_.state.IoLockRequested = true;
   return status;
 }
 
 QkStatusCode ControlCommands::ResetAllowed(const Session& session) const {
   if (session.level < context_.levels.SecurityServiceUser) return AccessDenied;
-  return IsIOLockSet() && context_.control.stopPermitted() && session.mayChange() ? Success : BadArgument;
+  return IsIOLockSet() && context_.state._SYS_INFO_STOP_PER && session.mayChange() ? Success : BadArgument;
 }
 
 void ControlCommands::ResetControl() {
@@ -36,7 +36,7 @@ void ControlCommands::RestartControl() {
   platform::Platform& platform = context_.platform;
   if (!IsIOLockSet()) return;
 
-  if (context_.control.stopPermitted()) {
+  if (context_.state._SYS_INFO_STOP_PER) {
     platform.os.HVOS_SleepMillisec(kDelayMs);
     platform.events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
   } else {

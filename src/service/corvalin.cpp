@@ -42,7 +42,7 @@ uint32_t Corvalin::slaveStackBytes() const {
 // Nothing is served before every rate group has run, nor after a slip. Sessions stay open meanwhile.
 void Corvalin::QK_SLAVE() {
   for (;;) {
-    if (serving_ && context_.control.AllRgExecutedwMMM()) {
+    if (serving_ && context_.state.AllRgExecutedwMMM) {
       serial_.serialQkSlave();
       tcp_.tcpQkSlave();
     }
@@ -52,7 +52,7 @@ void Corvalin::QK_SLAVE() {
 
 void Corvalin::TCP_LISTENER() {
   platform::Os& os = context_.platform.os;
-  if (!os.HVOS_WaitSemaphore(context_.control.app_inited())) return;
+  if (!os.HVOS_WaitSemaphore(context_.state.app_inited)) return;
   os.HVOS_SleepMillisec(kListenerDelayMs);
   tcp_.runTcpListener();
 }

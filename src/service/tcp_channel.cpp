@@ -59,7 +59,7 @@ TcpChannel::Outcome TcpChannel::answer(QkTcpPortEntry& port, std::span<uint8_t> 
   if (port.pendingType != expected) return tcpReplyChannelError(port, E_CHANNEL_STATE);
   if (!port.connected) return tcpReplyToConnectRequest(port);
 
-  port.lastActivity = context_.control.sysclock_ticks();
+  port.lastActivity = context_.state.sysclock_ticks;
   reply_.clear();
   requests_.ProcessRequest(port.session, payload, reply_);
   return QKtcpWrite(port, CHANNEL_QK_REQUEST) ? Outcome::Served : Outcome::Broken;

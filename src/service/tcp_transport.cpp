@@ -80,7 +80,7 @@ TcpTransport::PeerName TcpTransport::nameOfPeer(SocketId socket, uint32_t addres
 QkTcpPortEntry* TcpTransport::AddSocketToPortList(SocketId socket, uint32_t address) {
   const auto free = std::ranges::find_if(QKTcpPorts, [](const auto& port) { return !port.session.isOpen(); });
   if (free == QKTcpPorts.end()) return nullptr;
-  *free = {.socket = socket, .peerAddress = address, .lastActivity = context_.control.sysclock_ticks()};
+  *free = {.socket = socket, .peerAddress = address, .lastActivity = context_.state.sysclock_ticks};
   context_.sessions.open(free->session);
   return &*free;
 }
@@ -105,7 +105,7 @@ void TcpTransport::serve(QkTcpPortEntry& port) {
 }
 
 bool TcpTransport::CurTcpPortExpired(const QkTcpPortEntry& port) const {
-  return context_.control.sysclock_ticks() - port.lastActivity > kIdleTicks;
+  return context_.state.sysclock_ticks - port.lastActivity > kIdleTicks;
 }
 
 void TcpTransport::FreeCurTcpSocket(QkTcpPortEntry& port) {

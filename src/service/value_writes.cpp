@@ -108,7 +108,7 @@ bool ValueWrites::stepAllowed(const HmiDataVal& row, float value) const {
   };
   const bool waived = row.access == AccessClass::SampleTune
                           ? std::ranges::any_of(context_.tables._samp_tunes, letsEntryThrough)
-                          : context_.control.anyStepPermitted();
+                          : context_.state._SYS_INFO_A_STEP_PER;
   if (waived || !context_.IsControlRunning()) return true;
 
   const float old = context_.values.at<float>(row.slot);
