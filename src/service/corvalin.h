@@ -16,8 +16,8 @@ class Corvalin {
   };
 
   // Making one starts nothing. Its tasks must be gone before it is.
-  Corvalin(platform::Platform& platform, executive::SystemState& state, Control& control, const ApplicationTables& tables, ValueMemory& values,
-           FurtherTables further = {})
+  Corvalin(platform::Platform& platform, executive::SystemState& state, Control& control,
+           const ApplicationTables& tables, ValueMemory& values, FurtherTables further = {})
       : context_{platform, state, control, tables, values, std::move(further)} {}
   Corvalin(const Corvalin&) = delete;
   Corvalin& operator=(const Corvalin&) = delete;

@@ -7,7 +7,6 @@
 namespace kest::service {
 namespace {
 
-constexpr uint8_t SOH = 0x01;
 constexpr uint8_t ETX = 0x03;
 constexpr uint8_t DLE = 0x10;
 constexpr uint8_t kEscapeBit = 0x20;

@@ -8,6 +8,8 @@
 
 namespace kest::service {
 
+inline constexpr uint8_t SOH = 0x01;
+
 // The most data bytes of a frame, either way.
 inline constexpr uint16_t kSerialDataSize = 256;
 

@@ -87,6 +87,8 @@ void SerialTransport::DeviceLine::attach(platform::Devices& devices, int device)
   devices_ = &devices;
   device_ = device;
   devices.HVIO_devControl(device, DevControlCode::Protocol, kBinaryProtocol);
+  // With that protocol the driver passes only frames that begin with its station address.
+  devices.HVIO_devControl(device, DevControlCode::StationAddress, SOH);
   devices.HVIO_devControl(device, DevControlCode::Flush);
 }
 

@@ -26,7 +26,8 @@ class EventList : public testing::Test, private EventListLog {
   // As a tool sees it. 5, 6 and 7 are the reset, the all-cleared and the acknowledge.
   std::vector<int> listed() {
     std::vector<int> numbers;
-    while (const auto event = GetNextLatchAEInfo(values, {&list, 1}, 2, numbers.size())) numbers.push_back(event->number);
+    while (const auto event = GetNextLatchAEInfo(values, {&list, 1}, 2, numbers.size()))
+      numbers.push_back(event->number);
     EXPECT_EQ(GetLatchAESize(values, {&list, 1}, 2), numbers.size());
     return numbers;
   }
@@ -36,10 +37,14 @@ class EventList : public testing::Test, private EventListLog {
     lastLogged = time;
   }
 
-  const std::array<AnyEventEntry, 4> rows{{{{0}, {0}, {0}, "1"}, {{1}, {1}, {1}, "2"}, {{2}, {2}, {2}, "3"}, {{3}, {3}, {3}, "4"}}};
+  const std::array<AnyEventEntry, 4> rows{
+      {{{0}, {0}, {0}, "1"}, {{1}, {1}, {1}, "2"}, {{2}, {2}, {2}, "3"}, {{3}, {3}, {3}, "4"}}};
   const std::array<Handle<int32_t>, 4> places{{{4}, {5}, {6}, {7}}};
-  const EventListTable list{
-      2, rows, {{{{4}, "reset"}, {{5}, "cleared"}, {{6}, "acknowledge"}}}, places, {4}, {5}, {6}, {8}, {9}, {10}, {7}, {8}, {9}, {10}, {11}};
+  const EventListTable list{2,      rows, {{{{4}, "reset"}, {{5}, "cleared"}, {{6}, "acknowledge"}}},
+                            places, {4},  {5},
+                            {6},    {8},  {9},
+                            {10},   {7},  {8},
+                            {9},    {10}, {11}};
   ValueMemory values{{{{12}, {0}, {12}, {7}, {0}}}};
   HVTime clock{0, 999'999};
   std::vector<std::string> logged;

@@ -25,7 +25,9 @@ inline Bytes str(std::string_view text) { return Bytes(text.begin(), text.end())
 inline Bytes handle(App::Row row) { return u32(App::handleOf(row)); }
 
 inline Bytes readOf(const Bytes& what) { return Bytes{0x23} + what; }
-inline Bytes writeOf(const Bytes& what, uint8_t type, const Bytes& value) { return Bytes{0x25} + what + Bytes{type} + value; }
+inline Bytes writeOf(const Bytes& what, uint8_t type, const Bytes& value) {
+  return Bytes{0x25} + what + Bytes{type} + value;
+}
 inline Bytes takeToken(bool take) { return writeOf(handle(App::kLockWrite), 1, {take}); }
 // Every account's password is "secret", and its level is the length of its name.
 inline Bytes loginAt(size_t level) { return Bytes{0x61} + str(std::string(level, 'u')) + str("secret"); }
@@ -34,7 +36,8 @@ class Bench : public testing::Test {
  protected:
   explicit Bench(support::RigOptions options = {}) : rig(std::move(options)) {
     rig.library.symbols().HVPMGetAccountLevel = [](std::string_view user, std::string_view password) {
-      return platform::AccountAnswer{password == "secret" ? "0" : std::string(password), static_cast<int32_t>(user.size())};
+      return platform::AccountAnswer{password == "secret" ? "0" : std::string(password),
+                                     static_cast<int32_t>(user.size())};
     };
     rig.kernel.HVClkConnect([this] { ++app.state.sysclock_ticks; });
   }

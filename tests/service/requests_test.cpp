@@ -114,7 +114,9 @@ TEST_F(Requests, ABatchReadEndsWithTheLastWholeItem) {
 }
 
 TEST_F(Requests, DownloadTheDefinitionInPieces) {
-  const auto bytesFrom = [](uint32_t offset, uint32_t count) { return Bytes{0x2B} + u32(0xD0100001) + u32(offset) + u32(count); };
+  const auto bytesFrom = [](uint32_t offset, uint32_t count) {
+    return Bytes{0x2B} + u32(0xD0100001) + u32(offset) + u32(count);
+  };
   const Bytes& all = app.definition;
   expectReplies({
       {bytesFrom(0, 0), Bytes{0} + u32(10'000) + u32(1)},
@@ -126,7 +128,9 @@ TEST_F(Requests, DownloadTheDefinitionInPieces) {
 }
 
 TEST_F(Requests, PageThroughAnEventList) {
-  const auto page = [](size_t first, size_t count) { return Bytes{0x24} + u32(App::kEventListHandle) + u16(first) + u16(count); };
+  const auto page = [](size_t first, size_t count) {
+    return Bytes{0x24} + u32(App::kEventListHandle) + u16(first) + u16(count);
+  };
   EXPECT_EQ(ask(page(0, 0)), Bytes{2});
 
   const std::vector<blocks::EventCause> causes(App::kEventCount, {true, {7, 8}});
@@ -167,7 +171,8 @@ TEST_F(Requests, RefusedWritesChangeNothing) {
   });
   session.token = ChangeToken::Locked;
   expectReplies({{writeOf(handle(App::kMode), 4, u32(1)), {4}}, {takeToken(true), {4}}, {{0x26}, {254}}});
-  EXPECT_EQ(corvalin.callbacks().writes.WriteValueRed({App::handleOf(App::kGain)}, recordOf(1.0f)), QkStatusCode::WrongState);
+  EXPECT_EQ(corvalin.callbacks().writes.WriteValueRed({App::handleOf(App::kGain)}, recordOf(1.0f)),
+            QkStatusCode::WrongState);
   EXPECT_THAT(app.tuneLog, IsEmpty());
   EXPECT_THAT(app.messages, IsEmpty());
 }
@@ -177,8 +182,13 @@ TEST_F(Requests, TheStepRuleHoldsWhileTheControlRuns) {
     float from, to;
     uint8_t status;
   };
-  for (const auto [from, to, status] : {Case{100, 110.1f, 0}, {100, 110.2f, 3}, {0, 0.0101f, 0}, {0, 0.02f, 3},
-                                        {-50, -44.95f, 0}, {-50, -44.9f, 3}, {200, 210, 2}}) {
+  for (const auto [from, to, status] : {Case{100, 110.1f, 0},
+                                        {100, 110.2f, 3},
+                                        {0, 0.0101f, 0},
+                                        {0, 0.02f, 3},
+                                        {-50, -44.95f, 0},
+                                        {-50, -44.9f, 3},
+                                        {200, 210, 2}}) {
     app.valueOf<float>(App::kGain) = from;
     EXPECT_EQ(ask(writeOf(handle(App::kGain), 32, f32(to))), Bytes{status}) << from << " to " << to;
     EXPECT_EQ(app.valueOf<float>(App::kGain), status == 0 ? to : from);
@@ -208,11 +218,11 @@ TEST_F(Requests, AWriteIsLoggedSentStoredAndFollowedUp) {
   EXPECT_EQ(app.valueOf<TextSlot>(App::kLabel).view(), "abcdefghi" + std::string(29, 'x'));
   EXPECT_EQ(app.tuneLog.at(0), "A.LAG.LAG_TAU by uuu");
   const uint32_t xxxx = 0x78787878;
-  EXPECT_THAT(app.messages,
-              ElementsAre(Message{0x9001, 2, 0x3F800000, 0xE8000002}, Message{0x7710, 0x1221, 2, 0},
-                          Message{0x9000, 1, 0x80000000, 0xE8000005}, Message{0x9005, 0, 9, 0xE8009005},
-                          Message{0x9007, 1, 0x61626364, 0x65666768}, Message{0x9008, 1, 0x69787878, xxxx},
-                          Message{0x9009, 1, xxxx, xxxx}, Message{0x900A, 1, xxxx, xxxx}, Message{0x900B, 1, xxxx, xxxx}));
+  EXPECT_THAT(app.messages, ElementsAre(Message{0x9001, 2, 0x3F800000, 0xE8000002}, Message{0x7710, 0x1221, 2, 0},
+                                        Message{0x9000, 1, 0x80000000, 0xE8000005}, Message{0x9005, 0, 9, 0xE8009005},
+                                        Message{0x9007, 1, 0x61626364, 0x65666768},
+                                        Message{0x9008, 1, 0x69787878, xxxx}, Message{0x9009, 1, xxxx, xxxx},
+                                        Message{0x900A, 1, xxxx, xxxx}, Message{0x900B, 1, xxxx, xxxx}));
 }
 
 TEST_F(Requests, TheConsoleWritesAsATool) {

@@ -56,7 +56,7 @@ class Serial : protected Terminal, public Bench {
       for (uint8_t byte = 0; ::read(master.get(), &byte, 1) == 1;) reply.push_back(byte);
       return reply.size() >= replySize;
     };
-    EXPECT_TRUE(rig.runUntil(complete, 10s));
+    EXPECT_TRUE(rig.runUntil(complete, 3s));
     return reply;
   }
   void expectReply(const Bytes& sent, const Bytes& reply) { EXPECT_EQ(exchange(sent, reply.size()), reply); }

@@ -54,7 +54,8 @@ class ServedApplication final : public service::Control {
       events_.push_back({{20 + k}, {20 + k}, {20 + k}, ""});
       places_.push_back({20 + kEventCount + k});
     }
-    list = {1, events_, {{{{1}, ""}, {{2}, ""}, {{3}, ""}}}, places_, {3}, {4}, {5}, {2}, {1}, {3}, {6}, {7}, {8}, {9}, {4}};
+    list = {1,   events_, {{{{1}, ""}, {{2}, ""}, {{3}, ""}}}, places_, {3}, {4}, {5}, {2}, {1}, {3}, {6}, {7}, {8},
+            {9}, {4}};
   }
 
   template <class T>
@@ -87,7 +88,10 @@ class ServedApplication final : public service::Control {
   EventListTable list{};
   executive::SystemState state{.AllRgExecutedwMMM = true};
   ApplicationTables tables{
-      .identity = {.uvAppName = "Small", ._uvGENDATE = "Today", .sys_control_name = "Kest 700", .OSVersionNumber = "1.04-2"},
+      .identity = {.uvAppName = "Small",
+                   ._uvGENDATE = "Today",
+                   .sys_control_name = "Kest 700",
+                   .OSVersionNumber = "1.04-2"},
       .layout = {{{1000}, {10}, {2000}, {1000}, {2}}},
       ._an_tune = kRealLimits,
       ._int_tune = kIntegerLimits,

@@ -94,8 +94,9 @@ void replaceFile(const std::filesystem::path& path, const std::string& content) 
   const std::filesystem::path draft = path.string() + ".new";
   ::unlink(draft.c_str());
   const Descriptor file(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly));
-  require(file && ::write(file.get(), content.data(), content.size()) == std::ssize(content) && ::fsync(file.get()) == 0,
-          "cannot write", draft);
+  require(
+      file && ::write(file.get(), content.data(), content.size()) == std::ssize(content) && ::fsync(file.get()) == 0,
+      "cannot write", draft);
   require(::rename(draft.c_str(), path.c_str()) == 0, "cannot replace", path);
 }
 
