@@ -119,21 +119,21 @@ class Pass {
   EventListLog* log_;
 };
 
-const EventListTable* findList(std::span<const EventListTable> lists, int listNumber) {
-  const auto list = std::ranges::find(lists, listNumber, &EventListTable::listNumber);
-  return list == lists.end() ? nullptr : &*list;
-}
-
 bool hasOccurred(const ValueMemory& values, const OccurrenceEntry& entry) { return values[entry.time].seconds != 0; }
 
 }  // namespace
+
+const EventListTable* findEventList(std::span<const EventListTable> lists, int listNumber) {
+  const auto list = std::ranges::find(lists, listNumber, &EventListTable::listNumber);
+  return list == lists.end() ? nullptr : &*list;
+}
 
 void eventList(ValueMemory& values, const EventListTable& list, const EventListInputs& inputs, EventListLog* log) {
   Pass(values, list, inputs, log).run();
 }
 
 uint16_t GetLatchAESize(const ValueMemory& values, std::span<const EventListTable> lists, int listNumber) {
-  const EventListTable* list = findList(lists, listNumber);
+  const EventListTable* list = findEventList(lists, listNumber);
   if (list == nullptr) return 0;
   const auto occurred =
       std::ranges::count_if(list->occurrences, [&](auto& entry) { return hasOccurred(values, entry); });
@@ -142,7 +142,7 @@ uint16_t GetLatchAESize(const ValueMemory& values, std::span<const EventListTabl
 
 std::optional<ListedEvent> GetNextLatchAEInfo(const ValueMemory& values, std::span<const EventListTable> lists,
                                               int listNumber, size_t position) {
-  const EventListTable* list = findList(lists, listNumber);
+  const EventListTable* list = findEventList(lists, listNumber);
   if (list == nullptr) return std::nullopt;
 
   size_t number = list->lPtr.size();

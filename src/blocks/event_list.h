@@ -32,6 +32,9 @@ class EventListLog {
   ~EventListLog() = default;
 };
 
+// Null when no list has that number.
+const EventListTable* findEventList(std::span<const EventListTable> lists, int listNumber);
+
 // One pass. `log` is null for a list that is not logged.
 void eventList(ValueMemory& values, const EventListTable& list, const EventListInputs& inputs, EventListLog* log);
 

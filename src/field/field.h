@@ -2,6 +2,7 @@
 #pragma once
 
 #include "executive/system_state.h"
+#include "persistence/event_log.h"
 #include "platform/platform.h"
 #include "values/tables.h"
 
@@ -24,7 +25,8 @@ class Field {
 
   // TODO(canopen): the two CANopen nodes.
 
-  // TODO(persistence): the event log, the value log and the data loggers.
+  persistence::EventLog eventLog{platform};
+  // TODO(persistence): the value log and the data loggers.
 };
 
 }  // namespace kest::field

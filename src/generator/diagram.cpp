@@ -37,6 +37,10 @@ void Diagram::describe(const AnyInput& wire, const Attributes& attributes, Where
   model_->attributes.push_back({wire.name(), attributes, where});
 }
 
+void Diagram::momentaryFunction(const MomentaryFunction& function, Where where) const {
+  model_->momentaryFunctions.emplace_back(function, where);
+}
+
 void Diagram::enumeration(const Enumeration& enumeration) const { model_->enumerations.push_back(enumeration); }
 void Diagram::identify(const ApplicationIdentity& identity) const { model_->identity = identity; }
 void Diagram::defaultWriteLevel(int (*rule)(const TunableFacts&)) const { model_->defaultWriteLevel = rule; }

@@ -18,6 +18,7 @@ struct Attributes {
   bool isAddress = false;      // an integer that holds an IPv4 address
   bool isChangeToken = false;  // the one value through which a tool takes the right to make changes
   std::string enumeration;
+  std::optional<std::string> fixedText;  // tools are shown this constant in place of the value
 };
 
 // The texts that tools show for the values of an integer.
@@ -25,6 +26,13 @@ struct Enumeration {
   std::string path;
   std::vector<Case> elements;
   std::string otherwise;
+};
+
+// A test that tools offer as a button: they set the item, and clear it again after five seconds.
+struct MomentaryFunction {
+  std::string name;
+  std::string group;  // the namespace under which tools show it
+  std::string item;
 };
 
 // What is known of a tunable that does not state its write level.
@@ -52,6 +60,7 @@ class Diagram {
 
   void describe(const AnyInput& wire, const Attributes& attributes, Where where = Where::caller()) const;
   void enumeration(const Enumeration& enumeration) const;
+  void momentaryFunction(const MomentaryFunction& function, Where where = Where::caller()) const;
   void identify(const ApplicationIdentity& identity) const;
   void defaultWriteLevel(int (*rule)(const TunableFacts&)) const;
 

@@ -25,6 +25,9 @@ Application::Application(Model& model, bool allowOpenInputs) : model_(model), al
   applyAttributes();
   for (const Publication& publication : model_.publications) checkPublication(publication);
   for (const Statement& statement : model_.statements) check(statement);
+  for (const auto& [function, where] : model_.momentaryFunctions) {
+    checkReads(Bool(function.item).expr(), nullptr, RateGroup::None, where);
+  }
   orderTasks();
   placeValues();
 }
@@ -113,6 +116,10 @@ void Application::applyAttributes() {
   }
   for (const StatedAttributes& stated : model_.attributes) {
     Value* value = lookUp(stated.target);
+    if (value && value->tunable && stated.attributes.isChangeToken) {
+      value->attributes.isChangeToken = true;
+      continue;
+    }
     if (!value || value->tunable) {
       model_.refuse(stated.where, stated.target + " is not defined, or is a tunable, which describes itself");
       continue;

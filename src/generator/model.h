@@ -87,6 +87,25 @@ struct StatedAttributes {
   Where where;
 };
 
+struct StatedEventList {
+  std::string name;  // of its block
+  int number;
+  std::vector<std::string> texts;
+};
+
+// What can happen to an event list as a whole, in the order of kest::Occurrence.
+struct OccurrenceKind {
+  const char* timeField;
+  const char* text;
+};
+inline constexpr std::array<OccurrenceKind, kOccurrenceCount> kOccurrences{{
+    {"resetTime", "Reset command activated"},
+    {"allClearedTime", "All events cleared"},
+    {"acknowledgeTime", "Acknowledge command activated"},
+}};
+inline constexpr int kEventSeverity = 500;
+inline constexpr int kOccurrenceSeverity = 1;
+
 struct Model {
   ApplicationIdentity identity{"", "", "", "", "", ""};
   std::deque<Value> values;
@@ -96,6 +115,8 @@ struct Model {
   std::vector<Publication> publications;
   std::vector<StatedAttributes> attributes;
   std::vector<Enumeration> enumerations;
+  std::vector<StatedEventList> eventLists;
+  std::vector<std::pair<MomentaryFunction, Where>> momentaryFunctions;
   int (*defaultWriteLevel)(const TunableFacts&) = nullptr;
 
   std::vector<std::string> refusals;

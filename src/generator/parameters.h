@@ -89,6 +89,24 @@ struct FirstOut {
   bool holds = false;    // HORN and FIRST_ALM stay until the reset, and are not cleared in each pass
 };
 
+// A row of an event list.
+struct Event {
+  int number;  // from 1, with no gaps
+  Bool cause;
+  std::string text;
+  std::optional<Time> time;  // stamps it in place of the list's clock
+};
+
+struct EventList {
+  int number;  // by which tools ask for the list
+  Time clock;
+  Bool reset;                  // RST: while true, events whose cause has gone are removed
+  Bool acknowledge = False;    // ACK: silences HORN
+  Bool firstOutReset = False;  // FA_RST
+  Bool overridden = False;     // OVRD: nothing latches, and a reset removes everything
+  bool logged = true;          // in the event log
+};
+
 struct Momentary {
   float seconds;
   int count = 1;          // IN_1 to IN_count

@@ -73,6 +73,8 @@ class Sheet {
   Real COUNTER(Name name, const Bool& in, const Counting& counting) const;  // and CMP_OUT
   Bool B_ALARM(Name name, const Bool& in, const Alarm& alarm) const;
   Bool LATCH1(Name name, const Bools& inputs, const FirstOut& firstOut) const;  // and FIRST_ALM, SEL_k, ALM_NO_k...
+  // And LOGICAL_OR, HORN, FIRST_ALM, STATE_CNT, and for each event SEL_k, ALM_NO_k and EV_TM_k.
+  Bool LATCH_AE(Name name, const EventList& list, const std::vector<Event>& events) const;
   Outputs<bool> MOM_CMD(Name name, const Momentary& commands) const;
   Real ELAP_TIME(Name name, const Bool& enable, const Elapsing& elapsing = {}) const;  // gives OUT_1; field ENBL
 

@@ -62,6 +62,11 @@ enum class AccessClass : uint8_t {
   ReadOnly = 6,
 };
 
+// The levels that a tool needs for what is not a value.
+inline constexpr uint8_t kReadInfoLevel = 1;      // reading identifiers and the time
+inline constexpr uint8_t kWriteInfoLevel = 7;     // saving, and setting the configuration identifier
+inline constexpr uint8_t kServiceUserLevel = 11;  // shutdown, reset, and setting the control identifier
+
 // A row of the service protocol's value table. Its place in the table is the row of the value's handle.
 struct HmiDataVal {
   const char* name;  // the full name under which tools list it

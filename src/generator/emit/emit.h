@@ -15,6 +15,10 @@ void emitProgram(const Application& application, Files& files);
 void emitTables(const Application& application, Files& files);
 void emitHandles(const Application& application, Files& files);
 
+// The XML document that tools download, and the form in which they get it.
+std::string interfaceDefinition(const Application& application);
+std::vector<uint8_t> gzipped(std::string text);
+
 // Pieces of C++.
 std::string literal(ValueType type, double number);
 std::string quoted(std::string_view text);

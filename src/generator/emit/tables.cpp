@@ -8,10 +8,15 @@ namespace {
 class TableWriter {
  public:
   void table(const std::string& member, const std::string& rowType, const std::vector<std::string>& rows) {
-    arrays_ += fmt("constexpr std::array<{}, {}> k{}", rowType, rows.size(), member) + (rows.empty() ? "{" : "{{\n");
+    set(member, array(member, rowType, rows));
+  }
+
+  // Gives the array's name.
+  std::string array(const std::string& name, const std::string& rowType, const std::vector<std::string>& rows) {
+    arrays_ += fmt("constexpr std::array<{}, {}> k{}", rowType, rows.size(), name) + (rows.empty() ? "{" : "{{\n");
     for (const std::string& row : rows) arrays_ += "    {" + row + "},\n";
     arrays_ += rows.empty() ? "};\n\n" : "}};\n\n";
-    set(member, "k" + member);
+    return "k" + name;
   }
 
   void set(const std::string& member, const std::string& value) { members_ += fmt("      .{} = {},\n", member, value); }
@@ -133,6 +138,54 @@ void writeServiceTable(const Application& application, TableWriter& out) {
   out.set("ChangeTokenHandle", fmt("{}u", changeToken));
 }
 
+// The array is padded to whole words; what is served is not.
+void writeInterfaceDefinition(const std::string& document, TableWriter& out) {
+  constexpr size_t kBytesPerLine = 32;
+  const std::vector<uint8_t> image = gzipped(document);
+  std::string bytes;
+  for (size_t k = 0; k < image.size(); ++k)
+    bytes += (k % kBytesPerLine == 0 ? "\n" : "") + std::to_string(image[k]) + ",";
+  out.define(fmt("constexpr size_t SidZipBufferSize = {};\n", image.size()));
+  out.define("constexpr uint8_t kSidZipBuffer[(SidZipBufferSize + 3) / 4 * 4]" + braced(bytes) + ";\n\n");
+  out.set("SidZipBuffer", "{kSidZipBuffer, SidZipBufferSize}");
+}
+
+std::string eventListRow(const Application& application, const StatedEventList& list, TableWriter& out) {
+  const auto handle = [&](const std::string& field) {
+    return braced(std::to_string(application.find(list.name + "." + field)->slot.index));
+  };
+  std::vector<std::string> events, places;
+  for (size_t n = 1; n <= list.texts.size(); ++n) {
+    const std::string& text = list.texts[n - 1];
+    const std::string descriptor = text.empty() ? "" : fmt("{}.SEL_{},{},,{}", list.name, n, text, kEventSeverity);
+    events.push_back(fmt("{}, {}, {}, {}", handle(fmt("SEL_{}", n)), handle(fmt("ALM_NO_{}", n)),
+                         handle(fmt("EV_TM_{}", n)), quoted(descriptor)));
+    places.push_back(std::to_string(application.find(fmt("{}.nIndex_{}", list.name, n))->slot.index));
+  }
+  std::string occurrences;
+  for (const OccurrenceKind& kind : kOccurrences) {
+    occurrences +=
+        braced(handle(kind.timeField) + ", " + quoted(fmt("{},{},,{}", list.name, kind.text, kOccurrenceSeverity))) +
+        ", ";
+  }
+
+  std::string row = fmt("{}, {}, {}, ", list.number, out.array(fmt("Events{}", list.number), "AnyEventEntry", events),
+                        braced(braced(occurrences)));
+  row += out.array(fmt("Places{}", list.number), "Handle<int32_t>", places);
+  for (const char* field : {"LATCH_AE", "LOGICAL_OR", "HORN", "FIRST_ALM", "STATE_CNT", "count", "firstOutHeld",
+                            "lastReset", "lastAcknowledge", "bEventStatusChanged", "NewRedFlag"}) {
+    row += ", " + handle(field);
+  }
+  return row;
+}
+
+void writeEventLists(const Application& application, TableWriter& out) {
+  std::vector<std::string> rows;
+  for (const StatedEventList& list : application.model().eventLists)
+    rows.push_back(eventListRow(application, list, out));
+  out.table("eventLists", "EventListTable", rows);
+}
+
 }  // namespace
 
 void emitTables(const Application& application, Files& files) {
@@ -142,7 +195,10 @@ void emitTables(const Application& application, Files& files) {
   writeDirectory(application, out);
   writeSavedValues(application, out);
   writeServiceTable(application, out);
+  const std::string& document = files["interface_definition.xml"] = interfaceDefinition(application);
+  writeInterfaceDefinition(document, out);
   out.set("special_case_tune", "special_case_tune");
+  writeEventLists(application, out);
   files["tables.cpp"] = sourceFile({"generated/application.h"}, out.finish());
   files["application.h"] =
       "#pragma once\n" + sourceFile({"values/program.h", "values/tables.h"},
