@@ -1,6 +1,7 @@
 // What native blocks reach beyond the value memory: the drivers, the networks and the logs.
 #pragma once
 
+#include "blocks/pid_blocks.h"
 #include "executive/system_state.h"
 #include "persistence/event_log.h"
 #include "platform/platform.h"
@@ -20,6 +21,8 @@ class Field {
   ValueMemory& values;
   const ApplicationTables& tables;
   executive::SystemState& state;
+
+  blocks::TuningPids tuningPids;
 
   // TODO(drivers): the I/O drivers.
 

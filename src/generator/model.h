@@ -117,6 +117,7 @@ struct Model {
   std::vector<Enumeration> enumerations;
   std::vector<StatedEventList> eventLists;
   std::vector<std::pair<MomentaryFunction, Where>> momentaryFunctions;
+  int tuningPids = 0;
   int (*defaultWriteLevel)(const TunableFacts&) = nullptr;
 
   std::vector<std::string> refusals;

@@ -213,6 +213,52 @@ struct Route {
   Input<T> value;  // IN_k
 };
 
+struct PidGains {
+  Real p;    // P_GAIN
+  Real i;    // I_GAIN: repeats per second
+  Real sdr;  // SDR: the speed-derivative ratio
+};
+
+inline constexpr int kNoSelect = 0, kLowSelect = 1, kHighSelect = 2;
+
+// The select bus on which a PID's output competes. One that is alone is given its own last output.
+struct PidBus {
+  Real value;                   // what the integrator follows
+  Bool selected = True;         // the bus has chosen this PID
+  Real threshold = kUnlimited;  // THRESH: the error beyond which a PID that is not selected leaves the bus
+  Int mode = kNoSelect;         // LSS_HSS: it leaves a low select for 101, and a high select for -1
+};
+
+struct FixedPid {
+  Real process;
+  Real setpoint;
+  PidGains gains;
+  PidBus bus;
+  Bool rateForm = False;  // the gain is scaled by the period, and the integrator moves with the bus
+};
+
+struct PidTuning {
+  Bool enable = False;
+  Real processLimit = 0;    // PRC_MV_LMT
+  Real outputLimit = 0;     // OUT_MV_LMT
+  Real droopLimit = 0;      // DRP_MV_LMT
+  Real droopReference = 0;  // DRP_REF
+  Real responseTime = 5;    // RESP_TM_LMT, s
+  Int structure = 3;        // P_PI_PID
+  Real fastSlow = 50;       // FAST_SLOW
+  Int processType = 1;      // PROC_TYPE
+};
+
+struct TuningPid {
+  Real process;
+  Real setpoint;
+  Real droop = 0;  // subtracted from the error
+  PidGains gains;
+  PidBus bus;
+  Bool clear = False;  // CLR_STATE: a rising edge restarts the output from the bus
+  PidTuning tuning;
+};
+
 template <class T>
 struct Demultiplexing {
   int outputs;

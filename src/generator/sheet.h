@@ -147,6 +147,11 @@ class Sheet {
   Text I_TO_STR(Name name, const Int& selector, const std::vector<Case>& cases, const std::string& otherwise) const;
   Text B_TO_STR(Name name, const std::vector<Message>& rows, const std::string& otherwise) const;
 
+  // Controllers, with an output of 0 to 100 %.
+  Real PID_2(Name name, const FixedPid& loop) const;
+  // And PROC_ERR, CALC_P, CALC_I, CALC_SDR, OPTI_MON, OPTI_STATUS, OPTI_ALARM, OPTI_FAULT.
+  Real PID_OPTI(Name name, const TuningPid& loop) const;
+
   // Unit delays and charts. Their outputs change at the end of the pass.
   Real ZMINUS1(Name name, const Real& in) const;
   Bool ZMINUS1_B(Name name, const Bool& in) const;

@@ -160,6 +160,16 @@ TEST(BlockKinds, TextsAreChosenByNumberAndByFlag) {
   EXPECT_EQ(shown("K.MESSAGE.B_TO_STR"), "quiet");
 }
 
+TEST(BlockKinds, PidStaysBesideTheBusAndLeavesItBeyondItsThreshold) {
+  Sample sample;
+  sample.set("IN.TEST.Y", 30);
+  for (int pass = 0; pass < 1000; ++pass) sample.pass();
+  EXPECT_EQ(sample.get("K.PID.PID_2"), 101);
+  sample.set("K.PID.THRESH", 6);
+  sample.pass();
+  EXPECT_NEAR(sample.get("K.PID.PID_2"), 30 + 2 * 5, 0.1);
+}
+
 TEST(BlockKinds, ElapsedTimeDropsTheFractionAtEachCarry) {
   Sample sample;
   for (int pass = 0; pass < 8; ++pass) sample.pass(RateGroup::R160);

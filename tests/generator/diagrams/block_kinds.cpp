@@ -86,13 +86,20 @@ void selectors(const Sheet& s, const Drive& in) {
   s.S_SW("SHOWN", in.reset, {.on = text("reset"), .off = s.S_MUX_N("EITHER", 1, {words, message})});
 }
 
+void controllers(const Sheet& s, const Drive& in) {
+  s.PID_2("PID", {.process = in.x,
+                  .setpoint = 5,
+                  .gains = {.p = 2, .i = 1, .sdr = 100},
+                  .bus = {.value = in.y, .selected = in.a, .threshold = tunable(4.0f, 0, 110), .mode = kLowSelect}});
+}
+
 }  // namespace
 
 void blockKinds(Diagram& diagram) {
   Block inputs = diagram.sheet("IN").block("TEST");
   const Drive in{inputs.external<bool>("A"),  inputs.external<bool>("B"),  inputs.external<bool>("RESET"),
                  inputs.external<float>("X"), inputs.external<float>("Y"), inputs.external<int32_t>("N")};
-  for (auto draw : {logic, timers, numbers, dynamics, selectors}) draw(diagram.sheet("K").in(R10, 1), in);
+  for (auto draw : {logic, timers, numbers, dynamics, controllers, selectors}) draw(diagram.sheet("K").in(R10, 1), in);
 }
 
 }  // namespace kest::application
