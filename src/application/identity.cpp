@@ -13,7 +13,7 @@ constexpr const char* kApplicationName = "KEST700-0001_A";
 constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kGenerationDate}};
 constexpr ApplicationIdentity kIdentity{.uvAppName = kApplicationName,
                                         ._uvGENDATE = kGenerationDate,
-                                        .sys_control_name = "Kest700",
+                                        .sys_control_name = "Kest 700",
                                         .footprintPartNumber = "1000-0001",
                                         .OSReleaseDate = "5/15/2022",
                                         .OSVersionNumber = "1.04-2",
@@ -32,22 +32,26 @@ int writeLevelOf(const TunableFacts& tunable) {
 }
 
 template <class T>
-void listConstant(const Sheet& category, const std::string& label, const Input<T>& value) {
+void listConstant(Diagram& diagram, const Sheet& category, const std::string& label, const Input<T>& value) {
   Block row = category.block(label);
-  row.initially(row.external<T>(""), value);
+  const Input<T> wire = row.external<T>("");
+  row.initially(wire, value);
+  const Node& constant = *value.expr();
+  const bool isText = constant.kind == Node::Kind::Text;
+  diagram.describe(wire, {.fixedText = isText ? constant.text : std::to_string(static_cast<int>(constant.number))});
 }
 
 // The identity as rows of the directory, which have a label in place of a block and a field.
 void listIdentity(Diagram& diagram) {
   const Sheet system = diagram.sheet("_SYS_VARS");
-  listConstant(system, "Product Name", text(kIdentity.sys_control_name));
-  listConstant(system, "OSRelease Date", text(kIdentity.OSReleaseDate));
-  listConstant(system, "OsVersion", text(kIdentity.OSVersionNumber));
+  listConstant(diagram, system, "Product Name", text(kIdentity.sys_control_name));
+  listConstant(diagram, system, "OSRelease Date", text(kIdentity.OSReleaseDate));
+  listConstant(diagram, system, "OsVersion", text(kIdentity.OSVersionNumber));
 
   const Sheet application = diagram.sheet("_APP_VARS");
-  listConstant(application, "App Name", text(kApplicationName));
-  listConstant(application, "App Build Date", text(kGenerationDate));
-  listConstant(application, "Generation Date", text(kGenerationDate));
+  listConstant(diagram, application, "App Name", text(kApplicationName));
+  listConstant(diagram, application, "App Build Date", text(kGenerationDate));
+  listConstant(diagram, application, "Generation Date", text(kGenerationDate));
 
   // The tunables file keeps these.
   std::vector<AnyInput> identifiers;
@@ -56,11 +60,23 @@ void listIdentity(Diagram& diagram) {
   }
   diagram.publishAll("savedIdentifiers", identifiers);
 
-  listConstant(application, "Design Files", Int(static_cast<int32_t>(kDesignFiles.size())));
+  listConstant(diagram, application, "Design Files", Int(static_cast<int32_t>(kDesignFiles.size())));
   for (size_t k = 0; k < kDesignFiles.size(); ++k) {
-    listConstant(application, fmt("Design File {} Name", k + 1), text(kDesignFiles[k].name));
-    listConstant(application, fmt("Design File {} Date", k + 1), text(kDesignFiles[k].date));
+    listConstant(diagram, application, fmt("BDXfile{}", k + 1), text(kDesignFiles[k].name));
+    listConstant(diagram, application, fmt("BDXfile{} Date", k + 1), text(kDesignFiles[k].date));
   }
+}
+
+// The same, as the fixed fields of the service protocol's block.
+void showIdentityToTheDisplay(Diagram& diagram) {
+  static_assert(std::string_view(kApplicationName).size() <= 19);
+  const std::string nameAndDate = fmt("{} {}", kApplicationName, kGenerationDate).substr(0, TextSlot::kMaxLength);
+
+  Block corvalin = diagram.sheet("IFACE_MODE").block("CORVALIN");
+  corvalin.initially(corvalin.external<TextSlot>("APP_ID"), text(nameAndDate));
+  corvalin.initially(corvalin.external<TextSlot>("PRODUCT_ID"), text(kIdentity.sys_control_name));
+  corvalin.initially(corvalin.external<TextSlot>("PROTOCOL_ID"), text(CorvalinVersion()));
+  corvalin.initially(corvalin.external<TextSlot>("SYSTEM_ID"), text(kIdentity.OSVersionNumber));
 }
 
 }  // namespace
@@ -68,6 +84,7 @@ void listIdentity(Diagram& diagram) {
 void identity(Diagram& diagram) {
   diagram.identify(kIdentity);
   listIdentity(diagram);
+  showIdentityToTheDisplay(diagram);
   diagram.defaultWriteLevel(writeLevelOf);
 }
 

@@ -3,6 +3,7 @@
 
 #include "blocks/pid_blocks.h"
 #include "executive/system_state.h"
+#include "field/tool_sessions.h"
 #include "persistence/event_log.h"
 #include "platform/platform.h"
 #include "values/tables.h"
@@ -23,6 +24,7 @@ class Field {
   executive::SystemState& state;
 
   blocks::TuningPids tuningPids;
+  ToolSessions toolSessions;
 
   // TODO(drivers): the I/O drivers.
 

@@ -4,7 +4,9 @@
 
 #include "host/console/console.h"
 #include "host/console/mistake.h"
+#include "host/library/accounts.h"
 #include "host/program/options.h"
+#include "host/program/password_prompt.h"
 #include "host/program/power_switch.h"
 #include "host/program/state_folder.h"
 
@@ -13,9 +15,9 @@ namespace {
 
 constexpr int kExitBadSetup = 2;
 
-int addAccount(const NewAccount& /*account*/, const std::filesystem::path& /*stateFolder*/) {
-  // TODO(service): read the password from standard input, and store the account.
-  throw std::runtime_error("accounts cannot be added");
+int addAccount(const NewAccount& account, const std::filesystem::path& stateFolder) {
+  Accounts(stateFolder).add(account.name, account.level, readPassword());
+  return EXIT_SUCCESS;
 }
 
 // False after a mistake.

@@ -68,21 +68,16 @@ void Module::logFrame(RateGroup /*group*/) {
   // TODO(persistence): populate the trend log; R160 then calls UpdateDataLogOutputValues.
 }
 
-void Module::closeServiceProtocol() {
-  // TODO(service): CorvalinClose, if IsCorvalinRunning.
-}
-
 void Module::endNetworkYield() {
   // TODO(redundancy): HVtNetYieldDisable in place of this line, and clear ExpectSyncMessage.
   os_.HVOS_SetProcessPriority(os_.HVOS_GetProcessId("tNet0"), kNetworkTaskPriority);
 }
 
-void Module::announceOutputLock() {
-  // TODO(redundancy): SendSysMessage(0x7710, 0x1212, 0, 0).
+bool Module::SendSysMessage(const platform::PairSysMessage& /*message*/) {
+  // TODO(redundancy): hand it to the pair layer.
+  return true;
 }
 
-void Module::restartControl() {
-  // TODO(service): RestartControl.
-}
+void Module::announceOutputLock() { SendSysMessage(platform::pairCommand(platform::PairCommand::LockIo)); }
 
 }  // namespace kest::module

@@ -10,6 +10,7 @@
 #include "module/serial_settings.h"
 #include "module/shell.h"
 #include "platform/platform.h"
+#include "service/corvalin.h"
 #include "values/directory.h"
 
 namespace kest::module {
@@ -22,7 +23,7 @@ enum class CpuType { Unknown = 0, Single = 1, Pair = 2 };
 
 // A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before
 // it is. The work is in start.cpp and stop.cpp; the calls that come back from the subsystems are in module.cpp.
-class Module final : private executive::Hooks, private Housekeeping::Services {
+class Module final : private executive::Hooks, private Housekeeping::Services, private service::Control {
  public:
   // `tables` and `program` are the generated application's.
   Module(const platform::Target& target, const ApplicationTables& tables, const Program& program, executive::Site site);
@@ -37,15 +38,9 @@ class Module final : private executive::Hooks, private Housekeeping::Services {
   void lockOutputs();
 
   // Writes the tunables file. False on a failure.
-  bool update_ee();
-  // Stores a tunable that is known to lie within its limits, as the last step of a tool's write.
-  template <class T>
-  void tune(Handle<T> tunable, const T& value) {
-    // TODO(service): go through the code of a tool's write, without the step rule.
-    const platform::InterruptLock lock(os_);
-    values_[tunable] = value;
-    tables_.special_case_tune(values_, tunable);
-  }
+  bool update_ee() override;
+  // Writes a tunable as a tool at the highest level would, but without the step rule. False when it is refused.
+  bool tune(Slot tunable, const persistence::ValueCopy& value);
 
   // The functions that an engineer can call from the platform's shell.
   std::vector<ShellFunction> shellFunctions();
@@ -96,12 +91,19 @@ class Module final : private executive::Hooks, private Housekeeping::Services {
   void beginGroup(RateGroup group) override;
   void beginFrame(RateGroup group) override;
   void logFrame(RateGroup group) override;
-  void closeServiceProtocol() override;
   void endNetworkYield() override;
 
   void saveTunables() override { update_ee(); }
   void announceOutputLock() override;
+  bool SendSysMessage(const platform::PairSysMessage& message) override;
+
+  // service_calls.cpp
+  void startServiceProtocol();
+  void closeServiceProtocol() override;
   void restartControl() override;
+  std::string identifier(service::SavedIdentifier which) const override;
+  void setIdentifier(service::SavedIdentifier which, std::string_view text) override;
+  void LogTuneEvent(const persistence::TuneChange& change) override { tuneLog_.LogTuneEvent(change); }
 
   const ApplicationTables& tables_;
   const Program& program_;
@@ -123,7 +125,9 @@ class Module final : private executive::Hooks, private Housekeeping::Services {
 
   // TODO(modbus): the slaves, the master and the TCP scanner.
 
-  // TODO(service): the service protocol.
+  // TODO(redundancy): log only while CurrentAppsMatch.
+  persistence::TuneLog tuneLog_{os_, [this] { return state_._SYS_INFO_ENABLE_TUNELOG; }};
+  service::Corvalin corvalin_{platform_, state_, *this, tables_, values_};
 };
 
 }  // namespace kest::module

@@ -134,7 +134,7 @@ void Module::startCommunications() {
 
   // TODO(modbus): scan_tcp, the four slaves and the master.
 
-  // TODO(service): InitializeCorvalin(1, 0, 1, 7, 11).
+  startServiceProtocol();
 }
 
 bool Module::checkFootprint() {

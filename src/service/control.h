@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "executive/system_state.h"
+#include "persistence/tune_log.h"
+#include "platform/pair_message.h"
 #include "platform/platform.h"
 #include "service/further_tables.h"
 #include "service/session.h"
@@ -12,7 +14,7 @@
 
 namespace kest::service {
 
-// The two identifiers that a tool can set, and that the tunables file keeps.
+// The two identifiers that a tool can set, in the order in which the tunables file keeps them.
 enum class SavedIdentifier { Configuration, Control };
 
 // The files and the redundant pair.
@@ -24,11 +26,10 @@ class Control {
   // Keeps the first 31 characters.
   virtual void setIdentifier(SavedIdentifier which, std::string_view text) = 0;
 
-  // Logs the change of a row's value, before it is stored.
-  virtual void LogTuneEvent(const HmiDataVal& row, const QkValueRecord& newValue, std::string_view user) = 0;
+  virtual void LogTuneEvent(const persistence::TuneChange& change) = 0;
 
   // Tells the partner of a redundant pair of a change. The change is applied here only when this gives true.
-  virtual bool SendSysMessage(uint32_t kind, uint32_t index, uint32_t value1, uint32_t value2) = 0;
+  virtual bool SendSysMessage(const platform::PairSysMessage& message) = 0;
 
  protected:
   ~Control() = default;

@@ -1,10 +1,10 @@
 #include "service/control_commands.h"
 
-#include "service/pair_messages.h"
-
 namespace kest::service {
 
 using enum QkStatusCode;
+using platform::pairCommand;
+using platform::PairCommand;
 
 void ControlCommands::SetIOLock() {
   if (!IsIOLockSet()) context_.platform.outputLock.Assert_IOLOCK();
@@ -17,7 +17,9 @@ QkStatusCode ControlCommands::ShutdownAllowed(const Session& session) const {
 
 QkStatusCode ControlCommands::ShutdownControl(const Session& session) {
   const QkStatusCode status = ShutdownAllowed(session);
-  if (status == Success && sendCommand(context_.control, PairCommand::Shutdown)) context_.state.IoLockRequested = true;
+  if (status == Success && context_.control.SendSysMessage(pairCommand(PairCommand::LockIo))) {
+    context_.state.IoLockRequested = true;
+  }
   return status;
 }
 
@@ -27,7 +29,7 @@ QkStatusCode ControlCommands::ResetAllowed(const Session& session) const {
 }
 
 void ControlCommands::ResetControl() {
-  if (sendCommand(context_.control, PairCommand::Reset)) RestartControl();
+  if (context_.control.SendSysMessage(pairCommand(PairCommand::Reset))) RestartControl();
 }
 
 void ControlCommands::RestartControl() {

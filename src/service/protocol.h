@@ -2,12 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 namespace kest::service {
-
-constexpr std::string_view CorvalinVersion() { return "Corvalin Classic v2.05"; }
 
 // The first byte of nearly every reply.
 enum class QkStatusCode : uint8_t {

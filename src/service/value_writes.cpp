@@ -11,6 +11,10 @@ namespace {
 
 using enum QkStatusCode;
 using platform::InterruptLock;
+using platform::kPairTuneLogMarker;
+using platform::pairCommand;
+using platform::PairCommand;
+using platform::PairMessageKind;
 
 constexpr float kRelativeStep = 0.101f;
 constexpr float kMinimumStep = 0.0101f;
@@ -120,7 +124,7 @@ QkStatusCode ValueWrites::writeFloat(const Write& write, float value) {
   // A real without limits takes only 0.
   const TuneLimits<float>* limits = findLimits(context_.tables, Handle<float>{write.row.slot.index});
   if (!(limits ? within(value, limits->minimum, limits->maximum) : value == 0.0f)) return OutOfRange;
-  store(write, value, kFloatWritten, PairCommand::TuneFloat);
+  store(write, value, PairMessageKind::Real, PairCommand::RetuneReal);
   return Success;
 }
 
@@ -128,13 +132,13 @@ QkStatusCode ValueWrites::writeInteger(const Write& write, int32_t value) {
   // An integer without limits takes anything.
   const TuneLimits<int32_t>* limits = findLimits(context_.tables, Handle<int32_t>{write.row.slot.index});
   if (limits && !within(value, limits->minimum, limits->maximum)) return OutOfRange;
-  store(write, value, kIntegerWritten, PairCommand::TuneInteger);
+  store(write, value, PairMessageKind::Integer, PairCommand::RetuneInteger);
   return Success;
 }
 
 QkStatusCode ValueWrites::writeBoolean(const Write& write, bool value) {
   const InterruptLock lock(context_.platform.os);
-  store(write, value, kBooleanWritten, PairCommand::TuneBoolean);
+  store(write, value, PairMessageKind::Boolean, PairCommand::RetuneBoolean);
   if (isChangeToken(write.row)) {
     context_.sessions.AllowChangeForAll(!value);
     if (value) write.session.token = ChangeToken::Holder;
@@ -143,15 +147,15 @@ QkStatusCode ValueWrites::writeBoolean(const Write& write, bool value) {
 }
 
 template <class T>
-void ValueWrites::store(const Write& write, T value, uint32_t messageKind, PairCommand followUp) {
+void ValueWrites::store(const Write& write, T value, PairMessageKind kind, PairCommand followUp) {
   const Slot slot = write.row.slot;
-  log(write);
+  log(write, value);
   // No frame may see the new value with the block state that belongs to the old one.
   const InterruptLock lock(context_.platform.os);
-  if (context_.control.SendSysMessage(messageKind, slot.index, wordOf(value), kRowMark + write.rowNumber)) {
+  if (send({kind, slot.index, wordOf(value), kPairTuneLogMarker + write.rowNumber})) {
     context_.values.at<T>(slot) = value;
   }
-  if (write.row.access == AccessClass::HookedTunable && sendCommand(context_.control, followUp, slot.index)) {
+  if (write.row.access == AccessClass::HookedTunable && send(pairCommand(followUp, slot.index))) {
     context_.tables.special_case_tune(context_.values, slot);
   }
 }
@@ -162,12 +166,12 @@ QkStatusCode ValueWrites::writeTime(const Write& write, HVTime value) {
     if (Slot(limits.value) == slot && !within(value.seconds, limits.minimum, limits.maximum)) return OutOfRange;
   }
   // The message has only 12 bits for the microseconds, below the row.
-  constexpr uint32_t kRowUnit = 4096;
-  const uint32_t rowAndMicroseconds = kRowMark + kRowUnit * write.rowNumber + value.microseconds % kRowUnit;
+  constexpr uint32_t kRowUnit = 1 << platform::kPairMicrosecondBits;
+  const uint32_t rowAndMicroseconds = kPairTuneLogMarker + kRowUnit * write.rowNumber + value.microseconds % kRowUnit;
 
   const InterruptLock lock(context_.platform.os);
-  log(write);
-  if (context_.control.SendSysMessage(kTimeWritten, slot.index, value.seconds, rowAndMicroseconds)) {
+  log(write, value);
+  if (send({PairMessageKind::Time, slot.index, value.seconds, rowAndMicroseconds})) {
     context_.values.at<HVTime>(slot) = value;
   }
   return Success;
@@ -175,23 +179,29 @@ QkStatusCode ValueWrites::writeTime(const Write& write, HVTime value) {
 
 QkStatusCode ValueWrites::writeText(const Write& write, std::string_view value) {
   constexpr size_t kPieceSize = 8;
+  const TextSlot kept = value.substr(0, kLongestWrittenText);
   std::array<uint8_t, TextSlot::kSize> bytes{};
   std::ranges::copy(platform::bytesOf(value.substr(0, bytes.size())), bytes.begin());
 
   const InterruptLock lock(context_.platform.os);
-  log(write);
+  log(write, kept);
   bool sent = false;
   for (uint32_t piece = 0; piece < bytes.size() / kPieceSize; ++piece) {
     const auto words = std::span(bytes).subspan(piece * kPieceSize);
-    sent = context_.control.SendSysMessage(kFirstTextPiece + piece, write.row.slot.index, loadBig<uint32_t>(words),
-                                           loadBig<uint32_t>(words.subspan(sizeof(uint32_t))));
+    const auto kind = static_cast<PairMessageKind>(static_cast<uint32_t>(PairMessageKind::FirstTextPiece) + piece);
+    sent = send(
+        {kind, write.row.slot.index, loadBig<uint32_t>(words), loadBig<uint32_t>(words.subspan(sizeof(uint32_t)))});
   }
-  if (sent) context_.values.at<TextSlot>(write.row.slot) = value.substr(0, kLongestWrittenText);
+  if (sent) context_.values.at<TextSlot>(write.row.slot) = kept;
   return Success;
 }
 
-void ValueWrites::log(const Write& write) {
-  context_.control.LogTuneEvent(write.row, write.record, write.session.loginName.view());
+void ValueWrites::log(const Write& write, const persistence::ValueCopy& value) {
+  context_.control.LogTuneEvent({.name = write.row.name,
+                                 .oldValue = persistence::copyOf(context_.values, write.row.slot),
+                                 .newValue = value,
+                                 .originator = write.session.loginName.view(),
+                                 .secret = write.row.secret});
 }
 
 // The write itself is the hook's: nothing is stored or sent here.
@@ -218,8 +228,7 @@ QkStatusCode ValueWrites::WriteArrayItem(const Session& session, ValueHandle han
   if (!array->unordered && context_.IsControlRunning() && !keepsOrder(array->elements, index, value)) return OutOfRange;
 
   const InterruptLock lock(context_.platform.os);
-  if (context_.control.SendSysMessage(kArrayItemWritten, handle.row() - 1, static_cast<uint32_t>(index),
-                                      wordOf(value))) {
+  if (send({PairMessageKind::CurveElement, handle.row() - 1, static_cast<uint32_t>(index), wordOf(value)})) {
     array->elements[index] = value;
   }
   return Success;
@@ -227,7 +236,7 @@ QkStatusCode ValueWrites::WriteArrayItem(const Session& session, ValueHandle han
 
 QkStatusCode ValueWrites::SaveValues(const Session& session) {
   if (session.level < context_.levels.SecurityWriteControlInfo || !session.mayChange()) return AccessDenied;
-  return sendCommand(context_.control, PairCommand::SaveValues) && context_.control.update_ee() ? Success : BadArgument;
+  return send(pairCommand(PairCommand::SaveValues)) && context_.control.update_ee() ? Success : BadArgument;
 }
 
 void WriteNVString(std::span<char> destination, std::string_view text) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "service/control.h"
-#include "service/pair_messages.h"
 #include "service/value_handle.h"
 
 namespace kest::service {
@@ -51,8 +50,9 @@ class ValueWrites {
   QkStatusCode touchOutput(const Write& write);
 
   template <class T>
-  void store(const Write& write, T value, uint32_t messageKind, PairCommand followUp);
-  void log(const Write& write);
+  void store(const Write& write, T value, platform::PairMessageKind kind, platform::PairCommand followUp);
+  void log(const Write& write, const persistence::ValueCopy& value);
+  bool send(const platform::PairSysMessage& message) { return context_.control.SendSysMessage(message); }
 
   Context& context_;
 };

@@ -62,6 +62,9 @@ enum class AccessClass : uint8_t {
   ReadOnly = 6,
 };
 
+// Of the service protocol.
+constexpr std::string_view CorvalinVersion() { return "Corvalin Classic v2.05"; }
+
 // The levels that a tool needs for what is not a value.
 inline constexpr uint8_t kReadInfoLevel = 1;      // reading identifiers and the time
 inline constexpr uint8_t kWriteInfoLevel = 7;     // saving, and setting the configuration identifier

@@ -230,7 +230,8 @@ TEST_F(Requests, TheConsoleWritesAsATool) {
   EXPECT_EQ(corvalin.tune(lagTime, recordOf(10.5f), "console"), QkStatusCode::OutOfRange);
   EXPECT_EQ(corvalin.tune(lagTime, recordOf(10.0f), "console"), QkStatusCode::Success);
   EXPECT_EQ(app.values[App::kLagCoefficient], 20.0f);
-  EXPECT_THAT(app.tuneLog, ElementsAre("A.LAG.LAG_TAU by console"));
+  corvalin.tune(App::kRows[App::kPassword].slot, recordOf(TextSlot("new")), "console");
+  EXPECT_THAT(app.tuneLog, ElementsAre("A.LAG.LAG_TAU by console", "A.PASSWORD.IN (secret) by console"));
 }
 
 TEST_F(Requests, ABatchWriteEndsWhereItsItemsCannotBeToldApart) {

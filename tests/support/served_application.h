@@ -69,11 +69,12 @@ class ServedApplication final : public service::Control {
   }
   std::string identifier(service::SavedIdentifier which) const override { return identifiers.at(which); }
   void setIdentifier(service::SavedIdentifier which, std::string_view text) override { identifiers[which] = text; }
-  void LogTuneEvent(const HmiDataVal& row, const service::QkValueRecord&, std::string_view user) override {
-    tuneLog.push_back(std::string(row.name) + " by " + std::string(user));
+  void LogTuneEvent(const persistence::TuneChange& change) override {
+    tuneLog.push_back(std::string(change.name) + (change.secret ? " (secret) by " : " by ") +
+                      std::string(change.originator));
   }
-  bool SendSysMessage(uint32_t kind, uint32_t index, uint32_t value1, uint32_t value2) override {
-    messages.push_back({kind, index, value1, value2});
+  bool SendSysMessage(const platform::PairSysMessage& message) override {
+    messages.push_back({static_cast<uint32_t>(message.kind), message.index, message.value1, message.value2});
     return true;
   }
 

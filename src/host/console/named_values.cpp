@@ -78,9 +78,11 @@ void NamedValues::write(const NamedValue& named, const Value& value) {
   }
 
   requireStarted(controller_);
+  bool accepted = false;
   controller_.call([&](module::Module& module) {
-    std::visit([&]<class T>(const T& typed) { module.tune(Handle<T>{named.row->slot.index}, typed); }, value);
+    accepted = std::visit([&](const auto& typed) { return module.tune(named.row->slot, typed); }, value);
   });
+  if (!accepted) throw Mistake("a value that " + named.name + " accepts", formatValue(value));
 }
 
 void NamedValues::list(std::string_view prefix, std::ostream& out) const {

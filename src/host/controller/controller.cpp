@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "generated/application.h"
+#include "host/library/accounts.h"
 
 namespace kest::host {
 namespace {
@@ -17,12 +18,15 @@ constexpr Time kLongestFileWrite = std::chrono::seconds(10);
 Controller::Controller(EventQueue& queue, ControllerOptions options)
     : kernel(queue, options.epoch),
       library(kernel, listeningForRestart(std::move(options.library))),
-      fileSystem(kernel, std::move(options.stateFolder)),
+      fileSystem(kernel, options.stateFolder),
       sockets(kernel, std::move(options.network)),
       serialPort(kernel, std::move(options.serialDevice)),
       site_(options.site),
       program_(options.program ? *options.program : generated::program()) {
-  // TODO(service): let the library check logins against the accounts in the state folder.
+  library.symbols().HVPMGetAccountLevel = [this, accounts = Accounts(options.stateFolder)](std::string_view name,
+                                                                                           std::string_view password) {
+    return accounts.HVPMGetAccountLevel(kernel, name, password);
+  };
   loadModule();
 }
 
