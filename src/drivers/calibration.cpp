@@ -95,4 +95,12 @@ std::optional<CalPair> Calibration::get_cal_mb(int pair) const {
   return KestCalData.pairs[pair];
 }
 
+void Calibration::print(int pair) const {
+  if (const auto found = get_cal_mb(pair)) {
+    platform_.os.printf("Pair %d: gain %f, offset %f\n", pair, found->gain, found->offset);
+  } else {
+    platform_.os.printf("There is no pair %d: they run from 0 to %d.\n", pair, cal::kPairs - 1);
+  }
+}
+
 }  // namespace kest::drivers

@@ -67,14 +67,14 @@ class Calibration {
   // Both refuse a pair that does not exist.
   bool put_cal_mb(int pair, float gain, float offset);
   std::optional<CalPair> get_cal_mb(int pair) const;
+  // Shows a pair on the console.
+  void print(int pair) const;
 
-  // Whether a pair was edited since the start.
-  bool edited() const { return WriteFlash; }
+  bool WriteFlash = false;  // a pair has been edited since the start
 
  private:
   platform::Platform& platform_;
   CalBlock KestCalData;
-  bool WriteFlash = false;
 };
 
 }  // namespace kest::drivers

@@ -3,6 +3,13 @@
 
 #include "blocks/pid_blocks.h"
 #include "executive/system_state.h"
+#include "field/chassis_status.h"
+#include "field/ethernet_settings.h"
+#include "field/io_channels.h"
+#include "field/keypad.h"
+#include "field/probe_monitor.h"
+#include "field/real_time_clock.h"
+#include "field/speed_channels.h"
 #include "field/tool_sessions.h"
 #include "persistence/event_log.h"
 #include "platform/platform.h"
@@ -18,6 +25,17 @@ class Field {
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
 
+  // In the master tick, right after the group's release.
+  void _R10_iogather();
+  void _R20_iogather();
+  void _R80_iogather() { keypad.gatherEstop(); }
+
+  // Puts the speed channels to use, and starts the tasks that watch the probes and the chassis.
+  void startHardwareMonitors();
+  // The 5 ms thread, for work that may take too long for a frame.
+  void _RGStartsFreerunThread();
+  void stopFreerunThread() { platform.os.HVOS_KillProcess(freerunThread_); }
+
   platform::Platform& platform;
   ValueMemory& values;
   const ApplicationTables& tables;
@@ -26,12 +44,24 @@ class Field {
   blocks::TuningPids tuningPids;
   ToolSessions toolSessions;
 
-  // TODO(drivers): the I/O drivers.
+  drivers::Drivers io{platform};
+  IoChannels channels{io};
+  SpeedChannels speeds{io.speed};
+  std::array<ProbeMonitor, drivers::kProbeInputs> probes{{{0, platform.os, io, values}, {1, platform.os, io, values}}};
+  Keypad keypad{io, platform.board};
+  RealTimeClock clock{platform.clock};
+  ChassisStatus chassis{platform, io, values};
+  EthernetSettings ethernet{platform, values};
 
   // TODO(canopen): the two CANopen nodes.
 
   persistence::EventLog eventLog{platform};
   // TODO(persistence): the value log and the data loggers.
+
+ private:
+  void freeRun();
+
+  platform::TaskId freerunThread_ = platform::TaskId::None;
 };
 
 }  // namespace kest::field

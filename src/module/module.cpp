@@ -16,9 +16,7 @@ Module::Module(const platform::Target& target, const ApplicationTables& tables, 
       program_(program),
       platform_(target),
       executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site),
-      serialSettings_(platform_, values_, comm1Port()) {
-  // TODO(drivers): connect platform_.outputLock.io_lock.
-}
+      serialSettings_(platform_, values_, comm1Port()) {}
 
 void Module::lockOutputs() { io_lock(platform::OutputLock::kOutputsOff); }
 
@@ -32,32 +30,26 @@ void Module::enterState(platform::AppStateCode state, std::string_view text) {
   events_.SendAppState(state, text);
 }
 
-void Module::io_lock(uint16_t mode) {
-  if (platform_.outputLock.io_lock) platform_.outputLock.io_lock(mode);
-}
+void Module::io_lock(uint16_t mode) { field_.io.control.io_lock(mode); }
 
-void Module::stampInputs() {
-  // TODO(drivers): UpdateKestDITimeStamp.
-}
+void Module::stampInputs() { field_.io.discrete.UpdateKestDITimeStamp(); }
 
 void Module::beginTick() {
   // TODO(redundancy): KestMFT_ClockStart.
 }
 
-void Module::gatherIo(RateGroup /*released*/) {
-  // TODO(channels): _R10_iogather, _R20_iogather and _R80_iogather.
+void Module::gatherIo(RateGroup released) {
+  if (released == RateGroup::R10) field_._R10_iogather();
+  if (released == RateGroup::R20) field_._R20_iogather();
+  if (released == RateGroup::R80) field_._R80_iogather();
 }
 
-void Module::rebaseTimeStamps(HVTime /*timeOfDay*/) {
-  // TODO(drivers): TimeStampClockKest and TimeStampMsCntrKest.
-}
+void Module::rebaseTimeStamps(HVTime timeOfDay) { field_.io.discrete.setTimeBase(timeOfDay); }
 
-void Module::endTick() {
-  // TODO(drivers): FilterKestTss for each speed channel in use.
-}
+void Module::endTick() { field_.io.speed.filterUsedChannels(); }
 
-void Module::beginGroup(RateGroup /*group*/) {
-  // TODO(routing): R10 calls _RGStartsFreerunThread.
+void Module::beginGroup(RateGroup group) {
+  if (group == RateGroup::R10) field_._RGStartsFreerunThread();
 }
 
 void Module::beginFrame(RateGroup /*group*/) {

@@ -8,7 +8,22 @@ std::vector<ShellFunction> Module::shellFunctions() {
   return {
       {"_SuspendRateGroups", 0, [this](const Arguments&) { executive_._SuspendRateGroups(); }},
 
-      // TODO(drivers): the record dumps and the calibration aids.
+      {"printKestActData", 1, [this](const Arguments& a) { field_.io.outputs.printKestActData(a[0]); }},
+      {"get_cal_mb", 1, [this](const Arguments& a) { field_.io.calibration.print(a[0]); }},
+      {.name = "put_cal_mb",
+       .argumentCount = 3,
+       .call =
+           [this](const Arguments& a) {
+             field_.io.calibration.put_cal_mb(a[0], a.reals[1], a.reals[2]);
+             field_.io.calibration.print(a[0]);
+           },
+       .firstReal = 1},
+      {"SetSpdCalDefaults", 0, [this](const Arguments&) { field_.io.calibration.SetSpdCalDefaults(); }},
+      {"WriteCalValues", 0, [this](const Arguments&) { field_.io.calibration.WriteCalValues(); }},
+      {"ReadKestDBugLED", 1, [this](const Arguments& a) { os_.printf("%d\n", field_.io.panel.ReadKestDBugLED(a[0])); }},
+      {"DriveKestDBugLED", 2, [this](const Arguments& a) { field_.io.panel.DriveKestDBugLED(a[0], a[1] == 1); }},
+      {"ToggleKestDBugLED", 1, [this](const Arguments& a) { field_.io.panel.ToggleKestDBugLED(a[0]); }},
+      {"UseAllTPs", 1, [this](const Arguments& a) { field_.io.panel.UseAllTPs(a[0] == 1); }},
 
       // TODO(persistence): the tunables file's and the trend log's functions.
 

@@ -39,9 +39,10 @@ Result Module::tRGStart() {
   // TODO(persistence): create update_ee_mutex.
   tRGStartLocation = 1;
 
-  // TODO(drivers): WatchdogDisable.
+  field_.io.control.WatchdogDisable();
   executive_.connectIdleHook();
-  // TODO(drivers): HVCpuRqstConnect(CpuIntrHandler), HVCpuRqstInit.
+  platform_.board.HVCpuRqstConnect([this] { field_.io.interrupts.CpuIntrHandler(); });
+  platform_.board.HVCpuRqstInit();
   tRGStartLocation = 2;
 
   ApplicationInitedOK = init_application();
@@ -106,7 +107,7 @@ void Module::init_io() {
   platform_.devices.HVIO_devPutc(kNullDevice, kCursorCharacter);
   platform_.devices.HVIO_devPuts(kNullDevice, "Initializing IO Modules ");
   platform_.devices.HVIO_devPutc(kNullDevice, kClearCharacter);
-  // TODO(drivers): KestTimeStampEn and init_local.
+  if (!field_.io.init_local()) field_.chassis.reportBadCalibration();
 
   // TODO(canopen): connect the interrupts of controllers A and C.
 }
@@ -117,11 +118,11 @@ bool Module::init_blks() {
   // TODO(persistence): allocate the fast log's area; without it the result is false.
   program_.initBlocks(values_);
 
-  // TODO(drivers): InitKestTss and the rate groups of the output records.
+  field_.startHardwareMonitors();
 
   // TODO(persistence): start LogEventMonitor and the fast logger.
 
-  // TODO(routing): start the open-wire, positioner, chassis and value-log tasks.
+  // TODO(routing): start the positioner and value-log tasks.
 
   startCommunications();
   // TODO(persistence): load the trend log's configuration, and start DATA_LOG_M.
@@ -168,7 +169,7 @@ void Module::releaseTasks() {
 Result Module::finishGoodStart() {
   // TODO(redundancy): not when KestDrRuningAlone holds 0x44442333.
   io_lock(platform::OutputLock::kOutputsEnabled);
-  // TODO(drivers): WatchdogEnable.
+  field_.io.control.WatchdogEnable();
   enterState(AppStateCode::Running, "Application is running");
   return Result::Done;
 }

@@ -58,9 +58,10 @@ void Module::stopControl() {
   os_.print("Begin tRGEnd\n");
   // TODO(canopen): AllRtCanNtwGoPreOperational, if VmeMasterController.
 
-  // TODO(drivers): Kest_application_stop_tasks.
+  field_.io.panel.Kest_application_stop_tasks();
   lockOutputs();
-  // TODO(drivers): DisableInterrupts.
+  field_.io.interrupts.DisableInterrupts();
+  platform_.board.HVCpuRqstConnect(nullptr);
   platform_.kernel.HVClkDisconnect();
   tRGEndLocation = 5;
 
@@ -71,7 +72,7 @@ void Module::stopControl() {
 }
 
 void Module::ShutdownApplicationMemory() {
-  // TODO(routing): end the free-run thread.
+  field_.stopFreerunThread();
   executive_.KillTaskTimes();
   // TODO(persistence): end LogEventMonitor.
 
@@ -81,7 +82,7 @@ void Module::ShutdownApplicationMemory() {
 
   // TODO(persistence): end the fast logger and free its area.
 
-  // TODO(routing): end the value-log, open-wire and chassis tasks.
+  // TODO(routing): end the value-log task.
 
   // TODO(modbus): end scan_tcp.
 

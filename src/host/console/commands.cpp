@@ -95,7 +95,13 @@ void Console::call(Arguments arguments) {
                   std::to_string(given.size()));
   }
   module::ShellFunction::Arguments numbers{};
-  for (size_t k = 0; k < given.size(); ++k) numbers.at(k) = std::get<int32_t>(parseValue(given[k], ValueType::Int));
+  for (size_t k = 0; k < given.size(); ++k) {
+    if (k < function->firstReal) {
+      numbers.at(k) = std::get<int32_t>(parseValue(given[k], ValueType::Int));
+    } else {
+      numbers.reals.at(k) = std::get<float>(parseValue(given[k], ValueType::Real));
+    }
+  }
   if (!controller_.call([&](module::Module&) { function->call(numbers); })) {
     throw Mistake(arguments[0].text + " to return", "that it did not");
   }
