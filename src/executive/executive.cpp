@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/pair_registers.h"
+
 namespace kest::executive {
 namespace {
 
@@ -18,7 +20,6 @@ constexpr std::array<uint32_t, 2> kWatchdogRegisters{0x80805554, 0x8080AAAA};
 constexpr std::array<uint16_t, 2> kWatchdogKeys{0x5555, 0xAAAA};
 
 // The frame clock that a redundant pair shares.
-constexpr uint32_t kFrameTimerControl = 0x8080F020;
 constexpr uint32_t kMajorFrameSignal = 0x8080F024;
 
 }  // namespace
@@ -81,7 +82,7 @@ void Executive::_SuspendRateGroups() {
 void Executive::RgSchedDoNotRun() {
   ServiceWatchdog();
   times_.UpdateClockTime();
-  platform_.bus.HVIO_fpgaWrUint16(kFrameTimerControl, 0);
+  platform_.bus.HVIO_fpgaWrUint16(platform::pair_register::kFrameBias, 0);
   ++state_.sysclock_ticks;
 }
 
@@ -168,7 +169,7 @@ void Executive::_Slip_Error(RateGroup group) {
   slipMonitor_.noteSlip(group);
   state_.ApplicationRunning = false;
   connectIdleHook();
-  platform_.bus.HVIO_fpgaWrUint16(kCpuEnableRegister, kCpuDisabled);
+  platform_.bus.HVIO_fpgaWrUint16(platform::pair_register::kCpuDisable, platform::pair_register::kCpuDisabled);
   state_.VmeMasterController = false;
   platform_.events.SendAppState(platform::AppStateCode::NotRunning, kNotRunningText);
   values_[info_.RG_SLIP] = true;

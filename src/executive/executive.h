@@ -9,11 +9,6 @@
 
 namespace kest::executive {
 
-// Tells the redundant-pair hardware whether this CPU may drive the outputs.
-inline constexpr uint32_t kCpuEnableRegister = 0x8080F070;
-inline constexpr uint16_t kCpuEnabled = 0;
-inline constexpr uint16_t kCpuDisabled = 2;
-
 class Executive {
  public:
   Executive(platform::Platform& platform, const Application& application, const SystemInfo& info, Site site);

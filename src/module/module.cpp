@@ -4,11 +4,6 @@
 #include "module/system_values.h"
 
 namespace kest::module {
-namespace {
-
-constexpr int kNetworkTaskPriority = 20;
-
-}  // namespace
 
 Module::Module(const platform::Target& target, const ApplicationTables& tables, const Program& program,
                executive::Site site)
@@ -34,9 +29,7 @@ void Module::io_lock(uint16_t mode) { field_.io.control.io_lock(mode); }
 
 void Module::stampInputs() { field_.io.discrete.UpdateKestDITimeStamp(); }
 
-void Module::beginTick() {
-  // TODO(redundancy): KestMFT_ClockStart.
-}
+void Module::beginTick() { pair_.clock.KestMFT_ClockStart(); }
 
 void Module::gatherIo(RateGroup released) {
   if (released == RateGroup::R10) field_._R10_iogather();
@@ -46,7 +39,10 @@ void Module::gatherIo(RateGroup released) {
 
 void Module::rebaseTimeStamps(HVTime timeOfDay) { field_.io.discrete.setTimeBase(timeOfDay); }
 
-void Module::endTick() { field_.io.speed.filterUsedChannels(); }
+void Module::endTick() {
+  field_.io.speed.filterUsedChannels();
+  if (pair_.context.RedundantCpusExpected) pair_.heartbeat.KestRedSendStatusValues();
+}
 
 void Module::beginGroup(RateGroup group) {
   if (group == RateGroup::R10) field_._RGStartsFreerunThread();
@@ -61,14 +57,11 @@ void Module::logFrame(RateGroup /*group*/) {
 }
 
 void Module::endNetworkYield() {
-  // TODO(redundancy): HVtNetYieldDisable in place of this line, and clear ExpectSyncMessage.
-  os_.HVOS_SetProcessPriority(os_.HVOS_GetProcessId("tNet0"), kNetworkTaskPriority);
+  pair_.clock.HVtNetYieldDisable();
+  pair_.clock.ExpectSyncMessage = false;
 }
 
-bool Module::SendSysMessage(const platform::PairSysMessage& /*message*/) {
-  // TODO(redundancy): hand it to the pair layer.
-  return true;
-}
+bool Module::SendSysMessage(const platform::PairSysMessage& message) { return pair_.SendSysMessage(message); }
 
 void Module::announceOutputLock() { SendSysMessage(platform::pairCommand(platform::PairCommand::LockIo)); }
 

@@ -10,6 +10,7 @@
 #include "module/serial_settings.h"
 #include "module/shell.h"
 #include "platform/platform.h"
+#include "redundancy/pair.h"
 #include "service/corvalin.h"
 #include "values/directory.h"
 
@@ -21,6 +22,9 @@ enum class Result : uint32_t { Done = 0, Failed = 0x80000000 };
 // What the board's switches say.
 enum class CpuType { Unknown = 0, Single = 1, Pair = 2 };
 
+// This application is made for a single CPU. Only tests start it as one of a pair, to keep the pair layer proven.
+enum class StartAs { SingleCpu, PairMember };
+
 // A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before
 // it is. The work is in start.cpp and stop.cpp; the calls that come back from the subsystems are in module.cpp.
 class Module final : private executive::Hooks, private Housekeeping::Services, private service::Control {
@@ -31,7 +35,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   Module& operator=(const Module&) = delete;
 
   // After a failed start the module is started but does not run, and has to be stopped.
-  Result tRGStart();
+  Result tRGStart(StartAs role = StartAs::SingleCpu);
   // Refused while the application runs and withholds its stop permissive.
   Result tRGEnd();
   // Makes the outputs safe at once, whatever the application says.
@@ -51,6 +55,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   platform::Platform& platform() { return platform_; }
   executive::Executive& executive() { return executive_; }
   field::Field& field() { return field_; }
+  redundancy::Pair& pair() { return pair_; }
 
   bool ApplicationIsNotStopped = false;  // from the entry of tRGStart to the end of tRGEnd
   bool ApplicationInitedOK = false;
@@ -61,7 +66,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
 
  private:
   // start.cpp
-  bool init_application();
+  bool init_application(StartAs role);
   bool checkCpuType();
   CpuType HVOS_FindCpuType() const;
   void init_io();
@@ -121,12 +126,12 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
 
   // TODO(persistence): the tunables file.
 
-  // TODO(redundancy): the pair layer.
-
   // TODO(modbus): the slaves, the master and the TCP scanner.
 
-  // TODO(redundancy): log only while CurrentAppsMatch.
-  persistence::TuneLog tuneLog_{os_, [this] { return state_._SYS_INFO_ENABLE_TUNELOG; }};
+  persistence::TuneLog tuneLog_{os_,
+                                [this] { return state_._SYS_INFO_ENABLE_TUNELOG && pair_.context.CurrentAppsMatch; }};
+  redundancy::Pair pair_{{platform_, state_, field_.io.interrupts, tables_, values_, tuneLog_,
+                          [this] { executive_.connectIdleHook(); }, [this] { executive_.wakeNetworkWatch(); }}};
   service::Corvalin corvalin_{platform_, state_, *this, tables_, values_};
 };
 

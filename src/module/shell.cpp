@@ -5,7 +5,7 @@ namespace kest::module {
 
 std::vector<ShellFunction> Module::shellFunctions() {
   using Arguments = ShellFunction::Arguments;
-  return {
+  std::vector<ShellFunction> functions{
       {"_SuspendRateGroups", 0, [this](const Arguments&) { executive_._SuspendRateGroups(); }},
 
       {"printKestActData", 1, [this](const Arguments& a) { field_.io.outputs.printKestActData(a[0]); }},
@@ -28,9 +28,11 @@ std::vector<ShellFunction> Module::shellFunctions() {
       // TODO(persistence): the tunables file's and the trend log's functions.
 
       // TODO(canopen): CanOpenImageDump.
-
-      // TODO(redundancy): the pair's dumps and clears.
   };
+  for (const auto& [name, function] : pair_.shellFunctions()) {
+    functions.push_back({name, 0, [call = function](const Arguments&) { call(); }});
+  }
+  return functions;
 }
 
 }  // namespace kest::module

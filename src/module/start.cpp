@@ -4,6 +4,7 @@
 namespace kest::module {
 namespace {
 
+namespace pair_register = platform::pair_register;
 using platform::AppEventCode;
 using platform::AppStateCode;
 using platform::HVIO_sprintf;
@@ -16,8 +17,6 @@ constexpr uint32_t kEntryDelayMs = 200;
 constexpr uint32_t kReachBarrierMs = 10;
 constexpr uint32_t kServiceAfterFailureMs = 4000;
 
-constexpr uint32_t kPairModeRegister = 0x8080F046;
-constexpr uint16_t kRedundantModeBit = 1 << 1;
 constexpr uint32_t kCpuSwitchMask = 0b111;
 constexpr uint32_t kFirstOfPairSwitches = 1;
 constexpr uint32_t kSecondOfPairSwitches = 2;
@@ -27,7 +26,7 @@ constexpr int32_t kClearCharacter = 12;
 
 }  // namespace
 
-Result Module::tRGStart() {
+Result Module::tRGStart(StartAs role) {
   if (ApplicationIsNotStopped || tRGStartLocation != 0) return Result::Failed;
   events_.CurrentAppState = AppStateCode::Starting;
   ApplicationIsNotStopped = true;
@@ -45,10 +44,14 @@ Result Module::tRGStart() {
   platform_.board.HVCpuRqstInit();
   tRGStartLocation = 2;
 
-  ApplicationInitedOK = init_application();
+  ApplicationInitedOK = init_application(role);
   tRGStartLocation = 3;
 
   if (!checkFootprint()) ApplicationInitedOK = false;
+  if (role == StartAs::PairMember && ApplicationInitedOK) {
+    pair_.InitRedundant();
+    ApplicationInitedOK = pair_.SyncRedundant();
+  }
   executive_.startSupervision();
   os_.HVOS_SleepMillisec(kReachBarrierMs);
   tRGStartLocation = 4;
@@ -59,7 +62,7 @@ Result Module::tRGStart() {
 }
 
 // A failure does not end it early: the stop expects everything to be there.
-bool Module::init_application() {
+bool Module::init_application(StartAs role) {
   // TODO(persistence): init_eeram in place of this loop.
   for (const EeTableEntry& entry : tables_._eeinittab) loadDefault(values_, entry);
   if (platform_.library.HVGetAccountManagement()) {
@@ -68,10 +71,11 @@ bool Module::init_application() {
   // TODO(modbus): point the device rows at their P_STATUS values.
   platform_.devices.init_devs();
 
-  const bool singleCpu = checkCpuType();
+  const bool hardwareFits = role == StartAs::PairMember || checkCpuType();
   platform::Bus& bus = platform_.bus;
-  bus.HVIO_fpgaWrUint16(executive::kCpuEnableRegister, executive::kCpuEnabled);
-  bus.HVIO_fpgaWrUint16(kPairModeRegister, bus.HVIO_fpgaRdUint16(kPairModeRegister) & ~kRedundantModeBit);
+  bus.HVIO_fpgaWrUint16(pair_register::kCpuDisable, pair_register::kCpuEnabled);
+  bus.HVIO_fpgaWrUint16(pair_register::kControl,
+                        bus.HVIO_fpgaRdUint16(pair_register::kControl) & ~pair_register::kRedundantMode);
 
   housekeeping_.start();
   executive_.startIdleCounter();
@@ -82,7 +86,7 @@ bool Module::init_application() {
   events_.SendAppEvent(AppEventCode::BlockInit, "");
   const bool blocksReady = init_blks();
   update_ee();
-  return singleCpu && blocksReady;
+  return hardwareFits && blocksReady;
 }
 
 bool Module::checkCpuType() {
@@ -167,8 +171,7 @@ void Module::releaseTasks() {
 }
 
 Result Module::finishGoodStart() {
-  // TODO(redundancy): not when KestDrRuningAlone holds 0x44442333.
-  io_lock(platform::OutputLock::kOutputsEnabled);
+  if (pair_.roles.KestDrRuningAlone != redundancy::RunAlone::Standby) io_lock(platform::OutputLock::kOutputsEnabled);
   field_.io.control.WatchdogEnable();
   enterState(AppStateCode::Running, "Application is running");
   return Result::Done;

@@ -54,7 +54,7 @@ void Module::stopControl() {
   tRGEndLocation = 4;
 
   state_.ApplicationRunning = false;
-  platform_.bus.HVIO_fpgaWrUint16(executive::kCpuEnableRegister, executive::kCpuDisabled);
+  platform_.bus.HVIO_fpgaWrUint16(platform::pair_register::kCpuDisable, platform::pair_register::kCpuDisabled);
   os_.print("Begin tRGEnd\n");
   // TODO(canopen): AllRtCanNtwGoPreOperational, if VmeMasterController.
 
@@ -68,7 +68,7 @@ void Module::stopControl() {
   os_.HVOS_SleepMillisec(kLastFramesMs);
   executive_._DeleteRateGroups();
   tRGEndLocation = 6;
-  // TODO(redundancy): KestMFT_ClockSetOff.
+  pair_.clock.KestMFT_ClockSetOff();
 }
 
 void Module::ShutdownApplicationMemory() {
@@ -96,7 +96,7 @@ void Module::stopServices() {
   tRGEndLocation = 8;
   housekeeping_.stop();
   tRGEndLocation = 9;
-  // TODO(redundancy): EndRedundant.
+  pair_.EndRedundant();
   tRGEndLocation = 10;
 
   os_.HVOS_SleepMillisec(kTasksSettleMs);

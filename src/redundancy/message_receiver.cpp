@@ -63,7 +63,7 @@ bool MessageReceiver::store(std::span<T> slots, const Message& message, T value,
   if (message.index >= slots.size()) return false;
   const bool marked = (message.value2 & platform::kPairTuneLogMarker) == platform::kPairTuneLogMarker;
   if (const auto rows = context_.tables.HmiDataVals; marked && nameRow < rows.size()) {
-    context_.LogTuneEvent(rows[nameRow], Handle<T>{message.index}, value, "<system>");
+    context_.tuneLog.LogTuneEvent({rows[nameRow].name, slots[message.index], value, "<system>", rows[nameRow].secret});
   }
   slots[message.index] = value;
   return true;

@@ -10,8 +10,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::PairMessageKind;
+using testing::AllOf;
 using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Words = std::vector<uint32_t>;
 
 constexpr uint32_t kNegative = 0xFFFFFFFF;
@@ -55,14 +57,13 @@ TEST_F(PairLayerTest, AppliesValuesAndLogsTheMarkedOnes) {
   EXPECT_EQ(values.mr_i()[1], -1);
   apply(0x9002, 3, 1, 0xE8000002);
   EXPECT_TRUE(values.mr_b()[3]);
-  EXPECT_EQ(lastLogged, "");
+  EXPECT_TRUE(rig.tuneLog.empty());
 
   apply(0x9001, 2, kOneAndAHalf, 0xE8000000);
   EXPECT_EQ(values.mr_r()[2], 1.5f);
-  EXPECT_EQ(lastLogged, "FIRST<system>");
   apply(0x9005, 4, 99, 0xE8001FFF);
   EXPECT_EQ(values.mr_t()[4], (HVTime{99, 4095}));
-  EXPECT_EQ(lastLogged, "SECOND<system>");
+  EXPECT_THAT(rig.tuneLog, ElementsAre(AllOf(HasSubstr("FIRST"), HasSubstr("<system>")), HasSubstr("SECOND")));
 
   for (uint32_t kind = 0x9007; kind <= 0x900B; ++kind) apply(kind, 5, 0x61626364, 0x65666768);
   EXPECT_EQ(values.mr_c()[5].view(), "abcdefghabcdefghabcdefghabcdefghabcdef");

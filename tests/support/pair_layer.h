@@ -52,15 +52,12 @@ struct PairLayer {
                              memory.mr_i().back() = 1000 * static_cast<int32_t>(slot.type) + int32_t(slot.index);
                            }};
   ValueMemory values{tables.layout};
-  std::string lastLogged;
 
   Rig rig;
   executive::SystemState system;
   drivers::Interrupts interrupts{rig.platform()};
-  redundancy::Pair pair{{rig.platform(), system, interrupts, tables, values, [] {}, [] {},
-                         [this](const HmiDataVal& row, Slot, const redundancy::TunedValue&, std::string_view user) {
-                           lastLogged = row.name + std::string(user);
-                         }}};
+  persistence::TuneLog tuneLog{rig.platform().os, [] { return true; }};
+  redundancy::Pair pair{{rig.platform(), system, interrupts, tables, values, tuneLog, [] {}, [] {}}};
 };
 
 }  // namespace kest::support
