@@ -132,6 +132,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv) {
     app.exit(help);
     return std::nullopt;
   }
+  if (options.script && *options.script != "-" && ::access(options.script->c_str(), R_OK) != 0) {
+    refuse("--script", "a file that can be read", *options.script);
+  }
   if (addAccount->parsed()) {
     if (options.script) throw std::runtime_error("account add takes no --script");
     options.account = account;

@@ -1,0 +1,111 @@
+#include "host/console/console.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "host/console/mistake.h"
+#include "module/system_values.h"
+#include "support/idle_program.h"
+#include "support/unit.h"
+
+namespace kest::host {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class ConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(unit.controller.start()); }
+
+  // What a command prints, or its mistake.
+  std::string answer(const std::string& line) {
+    out.str("");
+    try {
+      console.execute(line);
+    } catch (const Mistake& mistake) {
+      out << mistake.what();
+    }
+    return out.str();
+  }
+
+  const Program program = support::idleProgram();
+  support::Unit unit{{.program = &program}};
+  std::ostringstream out;
+  Console console{unit.controller, out, [] { return false; }};
+};
+
+TEST_F(ConsoleTest, AnswersAndRefuses) {
+  const std::pair<std::string, std::string> dialogue[] = {
+      {"  # nothing", ""},
+      {"set board.analog_in.2 12.3  # mA", ""},
+      {"set CNFG_SIO.COMM1_PORT.BAUD 0xC", ""},
+      {"get board.analog_in.2 CNFG_SIO.COMM1_PORT.BAUD \"_SYS_VARS.OSRelease Date\"",
+       "board.analog_in.2 = 12.3\nCNFG_SIO.COMM1_PORT.BAUD = 12\n_SYS_VARS.OSRelease Date = \"5/15/2022\"\n"},
+      {"names CNFG_SIO.COMM1_PORT.BA", "CNFG_SIO.COMM1_PORT.BAUD\tinteger\t_RNone\t8\t1\t12\n"},
+      {"expect board.analog_in.2 == 12.3", ""},
+      {"expect board.analog_in.2 == 12 0.31", ""},
+      {"expect board.analog_in.2 <= 12 0.31", ""},
+      {"expect board.analog_in.2 == 12 0.29", "expected board.analog_in.2 == 12 give or take 0.29, found 12.3"},
+      {"expect board.analog_in.2 > 12.3", "expected board.analog_in.2 > 12.3, found 12.3"},
+      {"expect \"_SYS_VARS.OSRelease Date\" != \"a # \\\"\"", ""},
+      {"expect \"_SYS_VARS.OSRelease Date\" < \"L\"", "expected == or != for a text, found <"},
+      {"expect board.estop = 0", "expected one of == != < <= > >=, found ="},
+      {"until board.estop == 1 0.5", "expected board.estop == 1 within 0.5 s, found 0"},
+      {"set CNFG_SIO.COMM1_PORT.BAUD 13", "expected 1 to 12 for CNFG_SIO.COMM1_PORT.BAUD, found 13"},
+      {"set CNFG_SIO.COMM1_PORT.BAUD 2.5", "expected an integer, found 2.5"},
+      {"set board.analog_in.2 nan", "expected a real number, found nan"},
+      {"set board.estop 2", "expected 0 or 1, found 2"},
+      {"set board.relay.1 1", "expected a tunable or a board input, found board.relay.1, which is read-only"},
+      {"expect CNFG_SIO.COMM1_PORT.BAUD == 12", ""},
+      {"get \"open", "expected a closing quote, found the end of the line"},
+      {"run -1", "expected a number of seconds from 0 to 1e9, found -1"},
+      {"run", "expected run SECONDS, found 0 arguments"},
+      {"jump\x01", "expected a command (see help), found \"jump\\x01\""},
+      {"call nothing", "expected a shell function (see help), found nothing"},
+      {"start", "expected a stopped module, found a started one"},
+      {"stop", "expected the module to stop, found that the application withholds its stop permissive"},
+  };
+  for (const auto& [line, expected] : dialogue) EXPECT_EQ(answer(line), expected) << line;
+  EXPECT_THAT(answer("get board.estop board.estopp"),
+              StartsWith("expected a known name, found board.estopp (nearest: board.estop, "));
+}
+
+TEST_F(ConsoleTest, UntilEndsOnTheTickAtWhichItHolds) {
+  const Time begin = unit.queue.now();
+  unit.queue.post(1235ms, [&] { unit.controller.board.setEstop(true); });
+  EXPECT_EQ(answer("until board.estop == 1 10"), "");
+  EXPECT_EQ(answer("until board.estop == 1 0"), "");
+  EXPECT_EQ(answer("run 2.5"), "");
+  EXPECT_EQ(unit.queue.now() - begin, 3735ms);
+}
+
+TEST_F(ConsoleTest, ARestartKeepsBoardInputsButNoUnsavedSetting) {
+  unit.controller.module().values()[module::systemInfo().permissive] = true;
+  for (const char* line : {"set board.contact.3 1", "set CNFG_SIO.COMM1_PORT.BAUD 9", "run 1", "stop"}) {
+    EXPECT_EQ(answer(line), "") << line;
+  }
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 7"), "expected a started module, found a stopped one");
+  for (const char* line : {"start", "expect board.contact.3 == 1", "expect CNFG_SIO.COMM1_PORT.BAUD == 8"}) {
+    EXPECT_EQ(answer(line), "") << line;
+  }
+}
+
+TEST_F(ConsoleTest, AMistakeInAnIncludedFileNamesItsOwnLine) {
+  const std::string folder = unit.folder.path();
+  std::filesystem::create_directory(folder + "/parts");
+  unit.folder.write("outer.kest", "include parts/middle.kest\nset board.estop 1\n");
+  unit.folder.write("parts/middle.kest", "\ninclude inner.kest");
+  unit.folder.write("parts/inner.kest", "run 1\r\n\r\nexpect board.estop == 1\r\n");
+  EXPECT_EQ(answer("include " + folder + "/outer.kest"), folder + "/parts/inner.kest:3: expected board.estop == 1, found 0");
+  EXPECT_FALSE(unit.controller.board.estop());
+
+  unit.folder.write("loop.kest", "include loop.kest\n");
+  EXPECT_THAT(answer("include " + folder + "/loop.kest"), HasSubstr("loop.kest:1: expected includes at most 32 deep"));
+  EXPECT_THAT(answer("include " + folder), HasSubstr("Is a directory"));
+}
+
+}  // namespace
+}  // namespace kest::host
