@@ -19,7 +19,8 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 
 # Timers are float32 sums and ramps compare for equality, so no operation may be fused or widened.
-add_compile_options(-ffp-contract=off -Wdouble-promotion)
+# (clang would also warn where a widening is spelt out, as double{x}.)
+add_compile_options(-ffp-contract=off $<$<CXX_COMPILER_ID:GNU>:-Wdouble-promotion>)
 
 # Designated initialisers leave out what has a default: that is how optional inputs are written.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
