@@ -43,8 +43,8 @@ void SlipMonitor::superviseOutputs() {
     ++_BackupCorvalinStopDelay;
     return;
   }
-  hooks_.closeServiceProtocol();
   if (const auto& io_lock = platform_.outputLock.io_lock) io_lock(platform::OutputLock::kOutputsOff);
+  hooks_.closeServiceProtocol();  // takes half a second, which the outputs must not wait for
   if (std::exchange(announced_, true)) return;
   platform_.events.CurrentAppState = AppStateCode::NotRunning;
   platform_.events.SendAppState(AppStateCode::NotRunning, kNotRunningText);

@@ -14,7 +14,7 @@ using testing::IsEmpty;
 
 constexpr host::Time kTick = host::FiberKernel::kTickPeriod;
 
-constexpr SystemInfo kInfo{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {{{{0}, {1}, {2}, {3}, {4}}}, {5}, {6}},
+constexpr SystemInfo kInfo{{0}, {1},  {2},  {3}, {4}, {5}, {6}, {7}, {8}, {{{{0}, {1}, {2}, {3}, {4}}}, {5}, {6}},
                            {9}, {10}, {11}, {0}};
 constexpr MemoryLayout kLayout{{{.own = 12}, {}, {.own = 7}, {.own = 1}, {.own = 1}}};
 
@@ -108,7 +108,11 @@ TEST_F(ExecutiveTest, TheFirstFrameIsUnclockedAndFasterGroupsCopyAtASlowerReleas
   start();
   EXPECT_EQ(takeTrace(), "ABCDE");
   rig.runFor(9 * kTick);
-  EXPECT_EQ(takeTrace(), "A" "bAB" "A" "bcAcBC");
+  EXPECT_EQ(takeTrace(),
+            "A"
+            "bAB"
+            "A"
+            "bcAcBC");
   rig.runFor(23 * kTick);
   EXPECT_TRUE(state._MajorTickComming && state.AllRgExecuted && !state.AllRgExecutedwMMM);
 

@@ -43,8 +43,9 @@ TEST_F(StartStopTest, AnnouncesEachStateAndEndsEveryTask) {
   const int32_t firstTask = static_cast<int32_t>(controller.kernel.taskNameToId("tEventLog")) + 1;
   ASSERT_TRUE(controller.start());
   EXPECT_TRUE(outputsLive());
-  EXPECT_THAT(states(), ElementsAre("state 8: Application is initializing", "state 3: CPU footprint 1000-0001-A (VxWorks 6.9)",
-                                    "state 3: Bdx Forge Version : 1.04-2", "state 9: Application is running"));
+  EXPECT_THAT(states(),
+              ElementsAre("state 8: Application is initializing", "state 3: CPU footprint 1000-0001-A (VxWorks 6.9)",
+                          "state 3: Bdx Forge Version : 1.04-2", "state 9: Application is running"));
   permitStop();
 
   controller.call([&](Module& module) {

@@ -99,7 +99,8 @@ TEST_F(ConsoleTest, AMistakeInAnIncludedFileNamesItsOwnLine) {
   unit.folder.write("outer.kest", "include parts/middle.kest\nset board.estop 1\n");
   unit.folder.write("parts/middle.kest", "\ninclude inner.kest");
   unit.folder.write("parts/inner.kest", "run 1\r\n\r\nexpect board.estop == 1\r\n");
-  EXPECT_EQ(answer("include " + folder + "/outer.kest"), folder + "/parts/inner.kest:3: expected board.estop == 1, found 0");
+  EXPECT_EQ(answer("include " + folder + "/outer.kest"),
+            folder + "/parts/inner.kest:3: expected board.estop == 1, found 0");
   EXPECT_FALSE(unit.controller.board.estop());
 
   unit.folder.write("loop.kest", "include loop.kest\n");
