@@ -133,9 +133,9 @@ TEST_F(HardwareBlocks, ARelayIsFaultedOnlyWhileItFailsToFollow) {
 
 TEST_F(HardwareBlocks, AProbeReadsRpmAndLatchesOutsideItsRange) {
   SpeedChannels speeds(drivers.speed);
-  SpeedBlock b{reals[0], reals[1], reals[2], flags[0], flags[1], flags[2], flags[3], flags[4], reals[3], flags[5],
-               ints[0],  reals[4], reals[5], reals[6], reals[7], flags[6], 0,        false,    120,      1,
-               4000,     250,      1,        1000,     0,        false,    true};
+  SpeedBlock b{reals[0], reals[1], reals[2], flags[0], flags[1], flags[2], flags[3], flags[4], reals[3],
+               flags[5], ints[0],  reals[4], reals[5], reals[6], reals[7], flags[6], 0,        false,
+               120,      1,        4000,     250,      1,        1000,     0,        false,    true};
   const auto runAt = [&](float frequency) {
     board.setProbe(0, frequency);
     for (int tick = 0; tick < 200; ++tick) {
@@ -171,7 +171,8 @@ TEST_F(HardwareBlocks, ATappedKeyLastsItsTime) {
   KeypadBlock b{{}, flags[34], reals[34], flags[35], std::span(reals).first(34), ints[0], 0, 75};
   for (size_t k = 0; k < b.kestKeypad1.size(); ++k) b.kestKeypad1[k] = &flags[k];
 
-  for (const auto& [delayMs, pressed, lasts] : {std::tuple{100.0f, 1, 2}, {10.0f, 1, 1}, {160.0f, 1, 3}, {100.0f, 12, 12}}) {
+  for (const auto& [delayMs, pressed, lasts] :
+       {std::tuple{100.0f, 1, 2}, {10.0f, 1, 1}, {160.0f, 1, 3}, {100.0f, 12, 12}}) {
     b.DELAY_TIME = delayMs;
     int passes = 0;
     for (int pass = 0; pass < 20; ++pass) {
@@ -192,8 +193,9 @@ class ClockBlockTest : public HardwareBlocks {
   }
 
   RealTimeClock clock{rig.platform().clock};
-  ClockBlock b{times[0], ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], ints[6], ints[7], flags[0], ints[8], ints[9],
-               flags[1], flags[2], flags[3], 5.5f, false, false, false, 24, 2, 10, 8, 30, 0};
+  ClockBlock b{times[0], ints[0], ints[1], ints[2],  ints[3],  ints[4],  ints[5], ints[6], ints[7],
+               flags[0], ints[8], ints[9], flags[1], flags[2], flags[3], 5.5f,    false,   false,
+               false,    24,      2,       10,       8,        30,       0};
 };
 
 TEST_F(ClockBlockTest, ANewDateDoesNotOverflowOnTheOldDay) {
@@ -204,7 +206,8 @@ TEST_F(ClockBlockTest, ANewDateDoesNotOverflowOnTheOldDay) {
   b.setDate = b.setTime = true;
   for (int k = 0; k <= 150; ++k) frame();
   EXPECT_EQ(std::tuple(b.YEARS, b.MONTHS, b.DAYS, b.DAYOFWEEK), std::tuple(2024, 2, 10, 7));
-  EXPECT_EQ(std::tuple(b.HOURS, b.MINUTES, b.SECONDS, b.F_SECS), std::tuple(8, 30, 1, 500)) << "a held command acts once";
+  EXPECT_EQ(std::tuple(b.HOURS, b.MINUTES, b.SECONDS, b.F_SECS), std::tuple(8, 30, 1, 500))
+      << "a held command acts once";
 }
 
 TEST_F(ClockBlockTest, AStallIsBridgedFor401Frames) {

@@ -133,7 +133,8 @@ TEST_F(HardwareTasks, NetworkSettingsAreLimitedReportedAndReadBack) {
   value(generated::SNTP_ENABLE) = true;
   value(generated::SNTP_RATE) = 0;
   value(generated::SNTP_TIMEOUT) = 20000;
-  EXPECT_THAT(serve(4, generated::requestedTimeServer, {10, 0, 0, 2}), ElementsAre("event 24: 10.0.0.2", "event 25: 1"));
+  EXPECT_THAT(serve(4, generated::requestedTimeServer, {10, 0, 0, 2}),
+              ElementsAre("event 24: 10.0.0.2", "event 25: 1"));
   EXPECT_EQ(named<int32_t>("CNFG_ENET1.ENET_IPS.SNTP_TIMEOUT_RD"), 9999);
   EXPECT_TRUE(named<bool>("CNFG_ENET1.ENET_IPS.SNTP_ENABLED"));
 }
