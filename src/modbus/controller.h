@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
-namespace kest::modbus {
+#include "platform/pair_message.h"
 
-// The changes that a Modbus task reports to the partner CPU of a redundant pair.
-enum class PairMessageKind : int32_t {
-  TransactionStep = 0x2201,  // slot of the count
-  ImageWrite = 0x2208,       // instance, tagged value, element
-  LooperStep = 0x2211,       // instance
-  RowError = 0x2221,         // instance, error value, element
-  IntegerWrite = 0x9000,     // slot, value
-};
+namespace kest::modbus {
 
 class Controller {
  public:
@@ -26,7 +19,7 @@ class Controller {
   // 0 while the partner is in step.
   virtual int32_t BackupCpuStatus() const = 0;
   // True when the change may be made on this CPU too, which on a single CPU is always.
-  virtual bool SendSysMessage(PairMessageKind kind, int32_t index, int32_t value1, int32_t value2) = 0;
+  virtual bool SendSysMessage(const platform::PairSysMessage& message) = 0;
 };
 
 }  // namespace kest::modbus

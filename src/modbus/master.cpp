@@ -17,7 +17,7 @@ constexpr int32_t kHighestAnswerCode = 8;
 
 }  // namespace
 
-Master::Master(Context context, TcpConnections& connections, std::span<int32_t> loopers, ModbusMasterInstance instance)
+Master::Master(Context context, TcpConnections& connections, std::span<uint32_t> loopers, ModbusMasterInstance instance)
     : context_(context),
       connections_(connections),
       loopers_(loopers),

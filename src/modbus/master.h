@@ -23,11 +23,11 @@ struct ModbusRequestEntry {
   std::array<Handle<int32_t>, 4> ipOctets;  // most significant first
   std::optional<Handle<int32_t>> udpPort;   // TCP always dials port 502
   Handle<int32_t> errorValue;               // gets the row's ModbusLinkStatus
-  int32_t element = 0;                      // names the error value in pair messages
+  size_t element = 0;                      // names the error value in pair messages
 };
 
 struct ModbusMasterInstance {
-  int32_t index = 0;  // 0..199: the instance's key in pair messages, and its counter in ModbusLooper
+  uint32_t index = 0;  // 0..199: the instance's key in pair messages, and its counter in ModbusLooper
 
   Handle<int32_t> port;  // a device number
   Handle<int32_t> mode;  // on a serial port: 2 RTU, anything else ASCII
@@ -40,7 +40,7 @@ struct ModbusMasterInstance {
 
 class Master {
  public:
-  Master(Context context, TcpConnections& connections, std::span<int32_t> loopers, ModbusMasterInstance instance);
+  Master(Context context, TcpConnections& connections, std::span<uint32_t> loopers, ModbusMasterInstance instance);
 
   [[noreturn]] void do_modmstr();
 
@@ -65,7 +65,7 @@ class Master {
 
   Context context_;
   TcpConnections& connections_;
-  std::span<int32_t> loopers_;
+  std::span<uint32_t> loopers_;
   const ModbusMasterInstance instance_;
   PairWriter writer_;
 

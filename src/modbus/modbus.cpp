@@ -8,7 +8,7 @@ namespace {
 
 using platform::TaskId;
 
-constexpr int32_t kMaxInstances = 200;
+constexpr uint32_t kMaxInstances = 200;
 
 constexpr uint32_t kListenerStackBytes = 8192;
 constexpr uint32_t kSlaveStackBytes = 4096;
@@ -20,7 +20,7 @@ constexpr int32_t kPauseAfterSpawnMs = 20;
 }  // namespace
 
 template <class Instance, class... Arguments>
-Instance* Modbus::create(std::vector<std::unique_ptr<Instance>>& list, std::string_view kind, int32_t index,
+Instance* Modbus::create(std::vector<std::unique_ptr<Instance>>& list, std::string_view kind, uint32_t index,
                          Arguments&&... arguments) {
   const auto refuse = [this](std::string_view text) {
     context_.platform.events.SendAppEvent(platform::AppEventCode::Error, text);
@@ -51,8 +51,8 @@ void Modbus::modbus(const ModbusSlaveInstance& instance) {
 
 void Modbus::modmstr(ModbusMasterInstance instance) {
   if (instance.requests.empty()) return;
-  const int32_t index = instance.index;
-  Master* master = create(masters_, "Master", index, ModbusLooper, std::move(instance));
+  const uint32_t index = instance.index;
+  Master* master = create(masters_, "Master", index, loopers_, std::move(instance));
   if (master == nullptr) return;
   _modMPid.push_back(context_.platform.os.HVOS_CreateProcess([master] { master->do_modmstr(); }, kMasterStackBytes,
                                                              kInstancePriority, "do_modmstr"));

@@ -1,9 +1,9 @@
 // The Modbus service of one module: its slaves, its masters and the TCP listener, each with a task of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +18,9 @@ namespace kest::modbus {
 // Its tasks must be gone before it is.
 class Modbus {
  public:
-  explicit Modbus(Context context) : context_(context), connections_(context), listener_(context, connections_) {}
+  // Master k counts its good replies in ModbusLooper[k], so that the application can tell that its link is alive.
+  Modbus(Context context, std::span<uint32_t> ModbusLooper)
+      : context_(context), loopers_(ModbusLooper), connections_(context), listener_(context, connections_) {}
   Modbus(const Modbus&) = delete;
   Modbus& operator=(const Modbus&) = delete;
 
@@ -31,15 +33,13 @@ class Modbus {
   // Their connections are closed with the devices.
   void stopSlavesAndMasters();
 
-  // Counts the good replies of masters 0 to 5, so that the application can tell that a link is alive.
-  std::array<int32_t, 6> ModbusLooper{};
-
  private:
   template <class Instance, class... Arguments>
-  Instance* create(std::vector<std::unique_ptr<Instance>>& list, std::string_view kind, int32_t index,
+  Instance* create(std::vector<std::unique_ptr<Instance>>& list, std::string_view kind, uint32_t index,
                    Arguments&&... arguments);
 
   Context context_;
+  std::span<uint32_t> loopers_;
   TcpConnections connections_;
   TcpListener listener_;
   std::vector<std::unique_ptr<Slave>> slaves_;

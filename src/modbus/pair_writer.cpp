@@ -5,28 +5,24 @@
 namespace kest::modbus {
 namespace {
 
-// The upper half of an image write's value says which image is meant.
-constexpr int32_t kBitTag = 0x50000;
-constexpr int32_t kRegisterTag = 0x60000;
+using platform::PairMessageKind;
 
-constexpr int32_t kLastLooperCount = 65536;
-
-int32_t Fetch_tCntIValAddress(Handle<int32_t> handle) { return static_cast<int32_t>(handle.index); }
+constexpr uint32_t kLastLooperCount = 65536;
 
 int32_t incremented(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(count) + 1); }
 
 }  // namespace
 
+bool PairWriter::offer(PairMessageKind kind, uint32_t index, uint32_t value1, size_t value2) {
+  return controller_.SendSysMessage({kind, index, value1, static_cast<uint32_t>(value2)});
+}
+
 void PairWriter::setBit(std::span<bool> bits, size_t element, bool value) {
-  if (controller_.SendSysMessage(PairMessageKind::ImageWrite, instance_, kBitTag + value,
-                                 static_cast<int32_t>(element))) {
-    bits[element] = value;
-  }
+  if (offer(PairMessageKind::ModbusWrite, instance_, platform::kPairCoilWrite + value, element)) bits[element] = value;
 }
 
 void PairWriter::setRegister(std::span<int16_t> registers, size_t element, uint16_t value) {
-  if (controller_.SendSysMessage(PairMessageKind::ImageWrite, instance_, kRegisterTag + value,
-                                 static_cast<int32_t>(element))) {
+  if (offer(PairMessageKind::ModbusWrite, instance_, platform::kPairRegisterWrite + value, element)) {
     registers[element] = static_cast<int16_t>(value);
   }
 }
@@ -46,7 +42,7 @@ void PairWriter::storereg(std::span<int16_t> registers, size_t first, size_t qua
 }
 
 void PairWriter::countTransaction(Handle<int32_t> transactionCount) {
-  if (controller_.SendSysMessage(PairMessageKind::TransactionStep, Fetch_tCntIValAddress(transactionCount), 0, 0)) {
+  if (offer(PairMessageKind::CounterStep, transactionCount.index)) {
     values_[transactionCount] = incremented(values_[transactionCount]);
   }
 }
@@ -57,21 +53,16 @@ void PairWriter::set_error_exception(Handle<int32_t> errorCount, Handle<int32_t>
 }
 
 void PairWriter::setInteger(Handle<int32_t> handle, int32_t value) {
-  if (controller_.SendSysMessage(PairMessageKind::IntegerWrite, Fetch_tCntIValAddress(handle), value, 0)) {
-    values_[handle] = value;
-  }
+  if (offer(PairMessageKind::Integer, handle.index, static_cast<uint32_t>(value))) values_[handle] = value;
 }
 
-void PairWriter::stepLooper(std::span<int32_t> loopers) {
-  const auto index = static_cast<size_t>(instance_);
-  if (index >= loopers.size() || !controller_.SendSysMessage(PairMessageKind::LooperStep, instance_, 0, 0)) return;
-  loopers[index] = loopers[index] < kLastLooperCount ? loopers[index] + 1 : 0;
+void PairWriter::stepLooper(std::span<uint32_t> loopers) {
+  if (instance_ >= loopers.size() || !offer(PairMessageKind::ModbusReply, instance_)) return;
+  loopers[instance_] = loopers[instance_] < kLastLooperCount ? loopers[instance_] + 1 : 0;
 }
 
-void PairWriter::setRowError(int32_t& errorValue, ModbusLinkStatus status, int32_t element) {
-  if (controller_.SendSysMessage(PairMessageKind::RowError, instance_, codeOf(status), element)) {
-    errorValue = codeOf(status);
-  }
+void PairWriter::setRowError(int32_t& errorValue, ModbusLinkStatus status, size_t element) {
+  if (offer(PairMessageKind::ModbusError, instance_, static_cast<uint32_t>(status), element)) errorValue = codeOf(status);
 }
 
 void PairWriter::CheckRedundantCpusModbusSlave() {

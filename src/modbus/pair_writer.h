@@ -13,7 +13,7 @@ namespace kest::modbus {
 
 class PairWriter {
  public:
-  PairWriter(Controller& controller, ValueMemory& values, int32_t instance)
+  PairWriter(Controller& controller, ValueMemory& values, uint32_t instance)
       : controller_(controller), values_(values), instance_(instance) {}
 
   // One element, whatever it holds now.
@@ -29,8 +29,8 @@ class PairWriter {
   void set_error_exception(Handle<int32_t> errorCount, Handle<int32_t> exception, ModbusLinkStatus code);
 
   // A master's.
-  void stepLooper(std::span<int32_t> loopers);
-  void setRowError(int32_t& errorValue, ModbusLinkStatus status, int32_t element);
+  void stepLooper(std::span<uint32_t> loopers);
+  void setRowError(int32_t& errorValue, ModbusLinkStatus status, size_t element);
 
   // When the partner comes back in step, unchanged elements are sent too for ten rounds, so that it gets whole images.
   void CheckRedundantCpusModbusSlave();
@@ -39,11 +39,12 @@ class PairWriter {
  private:
   static constexpr int32_t kForcedRounds = 10;
 
+  bool offer(platform::PairMessageKind kind, uint32_t index, uint32_t value1 = 0, size_t value2 = 0);
   void setInteger(Handle<int32_t> handle, int32_t value);
 
   Controller& controller_;
   ValueMemory& values_;
-  int32_t instance_;
+  uint32_t instance_;
 
   int32_t lastBackupStatus_ = -1;
   bool force_ = false;

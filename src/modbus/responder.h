@@ -12,7 +12,7 @@ namespace kest::modbus {
 
 // The handles are read at every use, so a changed setting needs no restart.
 struct ModbusSlaveInstance {
-  int32_t index = 0;  // 0..199: the instance's key in pair messages
+  uint32_t index = 0;  // 0..199: the instance's key in pair messages
 
   Handle<int32_t> port;     // a device number
   Handle<int32_t> address;  // its low byte is the slave address

@@ -18,7 +18,7 @@ struct SingleCpu : Controller {
   bool ApplicationRunning() const override { return true; }
   bool RedundantCpusExpected() const override { return false; }
   int32_t BackupCpuStatus() const override { return 1; }
-  bool SendSysMessage(PairMessageKind, int32_t, int32_t, int32_t) override { return true; }
+  bool SendSysMessage(const platform::PairSysMessage&) override { return true; }
 };
 
 struct Framing {

@@ -13,14 +13,14 @@
 namespace kest::modbus {
 
 struct FakeController : Controller {
-  using Message = std::array<int32_t, 4>;
+  using Message = std::array<uint32_t, 4>;
 
   void awaitStart() override {}
   bool ApplicationRunning() const override { return running; }
   bool RedundantCpusExpected() const override { return pair; }
   int32_t BackupCpuStatus() const override { return backupStatus; }
-  bool SendSysMessage(PairMessageKind kind, int32_t index, int32_t value1, int32_t value2) override {
-    sent.push_back({static_cast<int32_t>(kind), index, value1, value2});
+  bool SendSysMessage(const platform::PairSysMessage& message) override {
+    sent.push_back({static_cast<uint32_t>(message.kind), message.index, message.value1, message.value2});
     return accepts;
   }
 

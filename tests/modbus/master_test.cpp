@@ -77,20 +77,20 @@ TEST_F(TcpMasterTest, ReadsAndWritesALibmodbusSlave) {
 TEST_F(TcpMasterTest, TheLinkFailsAndRecovers) {
   const auto read = row(Function::ReadInputRegisters, 0, 1, unit1);
   start(kSynchroniserDevice, {read});
-  service.ModbusLooper[0] = 65530;
+  loopers[0] = 65530;
   device.serveFor(rig.queue, 3s);
-  EXPECT_LT(service.ModbusLooper[0], 30);
+  EXPECT_LT(loopers[0], 30u);
   EXPECT_LE(device.requests.size(), 1000 / 80 + 2u);
 
   rig.runFor(1s);
-  const int32_t looper = service.ModbusLooper[0];
+  const uint32_t looper = loopers[0];
   rig.runFor(3s);
   EXPECT_EQ(values[read.errorValue], 23);
-  EXPECT_EQ(service.ModbusLooper[0], looper);
+  EXPECT_EQ(loopers[0], looper);
 
   device.serveFor(rig.queue, 2s);
   EXPECT_EQ(values[read.errorValue], 0);
-  EXPECT_GT(service.ModbusLooper[0], looper);
+  EXPECT_GT(loopers[0], looper);
 
   // Nobody is at the new address, which takes 20 s to find out.
   values[ip[3]] = 4;
@@ -120,8 +120,8 @@ class ScriptedMasterTest : public MasterTest {
     return requests;
   }
 
-  std::vector<int32_t> errorValuesSent() const {
-    std::vector<int32_t> codes;
+  std::vector<uint32_t> errorValuesSent() const {
+    std::vector<uint32_t> codes;
     for (const auto& message : controller.sent) {
       if (message[0] == 0x2221) codes.push_back(message[2]);
     }

@@ -28,7 +28,7 @@ class SlaveTest : public Station {
   }
 
   ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode) {
-    const ModbusSlaveInstance slave{.index = address,
+    const ModbusSlaveInstance slave{.index = static_cast<uint32_t>(address),
                                     .port = add(port),
                                     .address = add(address),
                                     .mode = add(mode),

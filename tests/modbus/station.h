@@ -30,7 +30,8 @@ class Station : public testing::Test {
   platform::Devices& devices = rig.platform().devices;
   FakeController controller;
   ValueMemory values{MemoryLayout{SlotCounts{100}, SlotCounts{100}, SlotCounts{100}}};
-  Modbus service{{rig.platform(), controller, values}};
+  std::array<uint32_t, 6> loopers{};
+  Modbus service{{rig.platform(), controller, values}, loopers};
 
  private:
   uint32_t slotsUsed_ = 0;
