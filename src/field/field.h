@@ -7,6 +7,7 @@
 #include "field/ethernet_settings.h"
 #include "field/io_channels.h"
 #include "field/keypad.h"
+#include "field/modbus_links.h"
 #include "field/probe_monitor.h"
 #include "field/real_time_clock.h"
 #include "field/speed_channels.h"
@@ -52,6 +53,7 @@ class Field {
   RealTimeClock clock{platform.clock};
   ChassisStatus chassis{platform, io, values};
   EthernetSettings ethernet{platform, values};
+  ModbusLinks modbus;
 
   // TODO(canopen): the two CANopen nodes.
 

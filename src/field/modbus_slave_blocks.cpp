@@ -44,7 +44,8 @@ void SlaveImages::takeWrites(const Writes& b) const {
 }
 
 void SlaveImages::serve(const Reads& b) const {
-  std::copy_n(b.discreteInputs.begin(), std::min(discreteInputs.size(), b.discreteInputs.size()), discreteInputs.begin());
+  std::copy_n(b.discreteInputs.begin(), std::min(discreteInputs.size(), b.discreteInputs.size()),
+              discreteInputs.begin());
   for (size_t k = 0; k < std::min(inputRegisters.size(), b.inputRegisters.size()); ++k) {
     inputRegisters[k] = toRegister(b.inputRegisters[k]);
   }

@@ -23,7 +23,7 @@ struct ModbusRequestEntry {
   std::array<Handle<int32_t>, 4> ipOctets;  // most significant first
   std::optional<Handle<int32_t>> udpPort;   // TCP always dials port 502
   Handle<int32_t> errorValue;               // gets the row's ModbusLinkStatus
-  size_t element = 0;                      // names the error value in pair messages
+  size_t element = 0;                       // names the error value in pair messages
 };
 
 struct ModbusMasterInstance {

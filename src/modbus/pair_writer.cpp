@@ -62,7 +62,8 @@ void PairWriter::stepLooper(std::span<uint32_t> loopers) {
 }
 
 void PairWriter::setRowError(int32_t& errorValue, ModbusLinkStatus status, size_t element) {
-  if (offer(PairMessageKind::ModbusError, instance_, static_cast<uint32_t>(status), element)) errorValue = codeOf(status);
+  if (offer(PairMessageKind::ModbusError, instance_, static_cast<uint32_t>(status), element))
+    errorValue = codeOf(status);
 }
 
 void PairWriter::CheckRedundantCpusModbusSlave() {

@@ -7,6 +7,7 @@
 #include "executive/executive.h"
 #include "field/field.h"
 #include "module/housekeeping.h"
+#include "module/modbus_service.h"
 #include "module/serial_settings.h"
 #include "module/shell.h"
 #include "platform/platform.h"
@@ -126,12 +127,11 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
 
   // TODO(persistence): the tunables file.
 
-  // TODO(modbus): the slaves, the master and the TCP scanner.
-
   persistence::TuneLog tuneLog_{os_,
                                 [this] { return state_._SYS_INFO_ENABLE_TUNELOG && pair_.context.CurrentAppsMatch; }};
   redundancy::Pair pair_{{platform_, state_, field_.io.interrupts, tables_, values_, tuneLog_,
                           [this] { executive_.connectIdleHook(); }, [this] { executive_.wakeNetworkWatch(); }}};
+  ModbusService modbus_{platform_, values_, state_, pair_, field_.modbus};
   service::Corvalin corvalin_{platform_, state_, *this, tables_, values_};
 };
 

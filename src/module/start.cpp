@@ -68,7 +68,7 @@ bool Module::init_application(StartAs role) {
   if (platform_.library.HVGetAccountManagement()) {
     events_.SendAppEvent(AppEventCode::Information, "Cyber Security Enabled");
   }
-  // TODO(modbus): point the device rows at their P_STATUS values.
+  modbus_.bindDevices();
   platform_.devices.init_devs();
 
   const bool hardwareFits = role == StartAs::PairMember || checkCpuType();
@@ -137,7 +137,7 @@ void Module::startCommunications() {
   serialSettings_.sio_control();
   // TODO(canopen): init_can_protocols.
 
-  // TODO(modbus): scan_tcp, the four slaves and the master.
+  modbus_.start();
 
   startServiceProtocol();
 }

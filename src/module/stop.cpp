@@ -84,7 +84,7 @@ void Module::ShutdownApplicationMemory() {
 
   // TODO(routing): end the value-log task.
 
-  // TODO(modbus): end scan_tcp.
+  modbus_.stopListener();
 
   // TODO(persistence): end DATA_LOG_M and free its memory.
   executive_.stopIdleCounter();
@@ -102,7 +102,7 @@ void Module::stopServices() {
   os_.HVOS_SleepMillisec(kTasksSettleMs);
   platform_.library.HVCleanup();
   tRGEndLocation = 11;
-  // TODO(modbus): delete the slave and master tasks.
+  modbus_.stopSlavesAndMasters();
   tRGEndLocation = 13;
   closeServiceProtocol();
   tRGEndLocation = 14;

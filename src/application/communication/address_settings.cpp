@@ -59,7 +59,8 @@ void firstInterface(const Sheet& enet1) {
   Ints settings = octets({172, 16, 100, 15, 255, 255, 0, 0}, kConfigureLevel);
   addOctets(settings, {10, 14, 128, 1}, "QT_GW_IP_{}", kConfigureLevel);
   auto adopted = whileConfiguring(enet1).I_LIST("CONFIG_IP", settings);
-  for (int k = 1; k <= kAddressAndMask; ++k) enet1.in(R160, k < kAddressAndMask ? 53 : 54).I_NAME(fmt("IP_{}", k), adopted[k]);
+  for (int k = 1; k <= kAddressAndMask; ++k)
+    enet1.in(R160, k < kAddressAndMask ? 53 : 54).I_NAME(fmt("IP_{}", k), adopted[k]);
   for (int k = 1; k <= kOctets; ++k) enet1.I_NAME(fmt("GW_IP_{}", k), adopted[kAddressAndMask + k]);
 }
 
@@ -84,7 +85,8 @@ void timeServer(const Sheet& sntp) {
 // The time server may be set at any time, so its command is not in the list.
 Outputs<bool> confirmations(const Sheet& enet1) {
   Bools commands;
-  for (const char* tool : {"QT_CONFIRM_IP_1", "QT_CONFIRM_IP_2", "QT_CONFIRM_IP_3", "QT_CONFIRM_GATEWAY", "QT_SET_SNTP"}) {
+  for (const char* tool :
+       {"QT_CONFIRM_IP_1", "QT_CONFIRM_IP_2", "QT_CONFIRM_IP_3", "QT_CONFIRM_GATEWAY", "QT_SET_SNTP"}) {
     commands.push_back(tunable(false).tool(tool).writeLevel(kOpenLevel));
   }
   auto given = enet1.MOM_CMD("QT_CONFIRM_IP", {.seconds = 1, .settings = commands});
@@ -103,7 +105,8 @@ void applyAddresses(const Sheet& enet1, const Outputs<bool>& confirmed) {
     enet1.ONE_SHOT(fmt("SET_IP_{}", k), wanted, {.length = 1.0f});
   }
   auto atStart = enet1.AND("INIT_GW", {started, tunable(true)});
-  enet1.ONE_SHOT("SET_GATEWAY", enet1.OR("GATE_OR", {tunable(false), confirmed[kConfirmGateway], atStart}), {.length = 1.0f});
+  enet1.ONE_SHOT("SET_GATEWAY", enet1.OR("GATE_OR", {tunable(false), confirmed[kConfirmGateway], atStart}),
+                 {.length = 1.0f});
 }
 
 }  // namespace

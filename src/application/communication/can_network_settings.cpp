@@ -27,11 +27,11 @@ Bool searchBaudRate(Diagram& diagram) {
 
   auto forbidden = can3.OR("DISABLE", {can3.NOT("NOT_CNFG_MODE", configuring),
                                        tunable(false).tool("QT_DISABLE_FIND").writeLevel(kConfigureLevel)});
-  auto begun = search.ONE_SHOT("ENALBE_IN_OS", tunable(false).tool("CNFG_CAN3.QT_FIND_BAUD").writeLevel(kConfigureLevel),
-                               {.length = 1.0f});
+  auto begun = search.ONE_SHOT(
+      "ENALBE_IN_OS", tunable(false).tool("CNFG_CAN3.QT_FIND_BAUD").writeLevel(kConfigureLevel), {.length = 1.0f});
   auto found = search.ONE_SHOT("NTW_HEALTHY_OS", search.B_NAME("NTW_HEALTHY", can3["NTW_HLTHY.NOT"]), {.length = 1.0f});
-  auto ended = search.OR("DISABLE_OR", {search.OR("INH_OR", {forbidden, tunable(false)}),
-                                        search["TIME_OUT_ERROR_Z.ZMINUS1_B"], found});
+  auto ended = search.OR(
+      "DISABLE_OR", {search.OR("INH_OR", {forbidden, tunable(false)}), search["TIME_OUT_ERROR_Z.ZMINUS1_B"], found});
   auto searching = search.LATCH_R("ENBLD", {.set = begun, .reset = ended});
   auto trying = search.DELAY("NEXT_BAUD_DLY", search["TRIGGER_Z.ZMINUS1_B"], {.off = tunable(3.0f, 0, 60)});
 
@@ -39,15 +39,19 @@ Bool searchBaudRate(Diagram& diagram) {
   auto tried = later.ONE_SHOT("NEXT_BAUD", later.NOT("NOT", trying), {.length = 1.0f});
   auto next = later.AND("NEXT_BAUD_AND", {searching, tried});
   auto wrap = later.OR("RST_CYC", {begun, search["CYCLER_CMP_Z.ZMINUS1_B"]});
-  auto code = later.A_TO_INT("A_TO_INT", {later.COUNTER("BAUD_CYCLER", next, {.reset = wrap, .compare = tunable(4.0f, 0, 10)})});
+  auto code = later.A_TO_INT("A_TO_INT",
+                             {later.COUNTER("BAUD_CYCLER", next, {.reset = wrap, .compare = tunable(4.0f, 0, 10)})});
 
   // The delay lets the counter wrap before its code is taken.
   auto settled = later.DELAY("TRIG_DLY", later.OR("RST", {next, begun}), {.on = 0.5f});
-  auto reset = later.B_ACTION("RST_PLS", {.on = {settled}, .unless = {tunable(false), ended}, .qualifier = kTimeLimited, .time = 1.0f});
+  auto reset = later.B_ACTION(
+      "RST_PLS", {.on = {settled}, .unless = {tunable(false), ended}, .qualifier = kTimeLimited, .time = 1.0f});
   later.pin("CAN_NTW_RST", reset);
 
-  can3.in(R160, 53).when(configuring).SAMP_ITUNE("PWR_MGMT_BAUD", tunable(3, 0, 3).tool("QT_CAN3_BAUD").writeLevel(kConfigureLevel),
-                                                 {.sample = reset, .value = code, .low = 0, .high = 10});
+  can3.in(R160, 53)
+      .when(configuring)
+      .SAMP_ITUNE("PWR_MGMT_BAUD", tunable(3, 0, 3).tool("QT_CAN3_BAUD").writeLevel(kConfigureLevel),
+                  {.sample = reset, .value = code, .low = 0, .high = 10});
   return reset;
 }
 

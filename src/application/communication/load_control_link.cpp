@@ -1,5 +1,5 @@
-// The link to the VRSK2 synchroniser and load-control device, which the controller polls as a Modbus/TCP master; and the
-// faults of the PX-7 load-sharing device, whose kW signal is checked in the same way.
+// The link to the VRSK2 synchroniser and load-control device, which the controller polls as a Modbus/TCP master; and
+// the faults of the PX-7 load-sharing device, whose kW signal is checked in the same way.
 #include "generator/diagram.h"
 
 namespace kest::application {
@@ -127,7 +127,8 @@ void measurements(const Sheet& device, const Outputs<float>& registers) {
   device.A_NAME("BUS_FREQ", registers[kBusFrequency]);
   device.A_NAME("BUS_VOLTAGE", registers[kBusVoltage]);
   device.A_NAME("GEN_FREQ", registers[kGeneratorFrequency]);
-  for (int phase = 1; phase <= 3; ++phase) device.A_NAME(fmt("CURRENT_{}", phase), registers[kFirstCurrent + phase - 1]);
+  for (int phase = 1; phase <= 3; ++phase)
+    device.A_NAME(fmt("CURRENT_{}", phase), registers[kFirstCurrent + phase - 1]);
 
   auto later = device.in(R20, 8);
   later.A_NAME("POWER_FACTR", registers[kPowerFactor]);
@@ -184,14 +185,15 @@ void modeCommands(Diagram& diagram) {
   auto run = device.AND("RUN_ENA", {device.B_NAME("RUN_MODE", tunable(false)), synchronising, mayWrite});
 
   const auto modeWord = [&](const std::string& name, const Bool& bit0, const Bool& bit1, const Bool& bit2) {
-    return device.block(name).computes("OUT_1",
-                                       choose<float>(bit0, 1, 0) + choose<float>(bit1, 2, 0) + choose<float>(bit2, 4, 0));
+    return device.block(name).computes(
+        "OUT_1", choose<float>(bit0, 1, 0) + choose<float>(bit1, 2, 0) + choose<float>(bit2, 4, 0));
   };
   const auto delayed = [&](const std::string& name, const Bool& mode) {
     return device.DELAY(name, mode, {.on = tunable(1.0f, 0.5, 5)});
   };
   auto allowed = modeWord("ALLOW_DI_CMDS", check, permissiveWanted, run);
-  auto commanded = modeWord("DI_CMDS", delayed("CHECK_DLY", check), delayed("PERM_DLY", permissive), delayed("RUN_DLY", run));
+  auto commanded =
+      modeWord("DI_CMDS", delayed("CHECK_DLY", check), delayed("PERM_DLY", permissive), delayed("RUN_DLY", run));
 
   // Only the last two words are sent.
   const Real fixedWord = tunable(0.0f, 0, 65536);

@@ -75,50 +75,50 @@ void simulatorImages(Diagram& diagram) {
   const auto outputFunction = [](int output) { return Real(fmt("MOD_IO_AO.RO_CONFIG.OUT_{}", output)); };
 
   const Bools discreteInputs{
-      "SIM.TRIP_ACT.B_NAME",               // address 0
-      "SIM.SIM_START.B_NAME",              // 1
-      "SIM.CLOSE_GEN.B_NAME",              // 2
-      "SIM.CLOSE_UTIL.B_NAME",             // 3
-      "SIM.GEN_UNIT.B_NAME",               // 4
-      "CONF_VAL_1.USE_LD_SHR.B_NAME",      // 5
-      "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME",   // 6
+      "SIM.TRIP_ACT.B_NAME",              // address 0
+      "SIM.SIM_START.B_NAME",             // 1
+      "SIM.CLOSE_GEN.B_NAME",             // 2
+      "SIM.CLOSE_UTIL.B_NAME",            // 3
+      "SIM.GEN_UNIT.B_NAME",              // 4
+      "CONF_VAL_1.USE_LD_SHR.B_NAME",     // 5
+      "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME",  // 6
   };
   const Reals inputRegisters{
-      "CNFG_SETPT.RATED.A_NAME",                      // address 0
-      "IFACE_IN_SPEED.OST_LIMIT.A_NAME",              // 1
-      Real("SPEED_SIM.LOAD_MW.A_SW") * 100.0f,        // 2
-      low(1) * 10.0f,                                 // 3
-      high(1) * 10.0f,                                // 4
-      low(2) * 10.0f,                                 // 5
-      high(2) * 10.0f,                                // 6
-      low(3) * 10.0f,                                 // 7
-      Real("SPEED_SIM.AI_KW_TO_MW.DIVIDE") * 10.0f,   // 8
-      low(4) * 10.0f,                                 // 9
-      high(4) * 10.0f,                                // 10
-      low(5) * 10.0f,                                 // 11
-      high(5) * 10.0f,                                // 12
-      low(6) * 10.0f,                                 // 13
-      high(6) * 10.0f,                                // 14
-      inputFunction(1),                               // 15
-      inputFunction(2),                               // 16
-      inputFunction(3),                               // 17
-      inputFunction(4),                               // 18
-      inputFunction(5),                               // 19
-      inputFunction(6),                               // 20
-      "IFACE_IN_ISOL.SP_MIN.A_NAME",                  // 21
-      "IFACE_IN_ISOL.SP_MAX.A_NAME",                  // 22
-      outputFunction(1),                              // 23
-      outputFunction(2),                              // 24
-      outputFunction(3),                              // 25
-      outputFunction(4),                              // 26
-      outputFunction(5),                              // 27
-      outputFunction(6),                              // 28
-      inputFunction(7),                               // 29
-      inputFunction(8),                               // 30
-      low(7),                                         // 31
-      high(7),                                        // 32
-      low(8),                                         // 33
-      high(8),                                        // 34
+      "CNFG_SETPT.RATED.A_NAME",                     // address 0
+      "IFACE_IN_SPEED.OST_LIMIT.A_NAME",             // 1
+      Real("SPEED_SIM.LOAD_MW.A_SW") * 100.0f,       // 2
+      low(1) * 10.0f,                                // 3
+      high(1) * 10.0f,                               // 4
+      low(2) * 10.0f,                                // 5
+      high(2) * 10.0f,                               // 6
+      low(3) * 10.0f,                                // 7
+      Real("SPEED_SIM.AI_KW_TO_MW.DIVIDE") * 10.0f,  // 8
+      low(4) * 10.0f,                                // 9
+      high(4) * 10.0f,                               // 10
+      low(5) * 10.0f,                                // 11
+      high(5) * 10.0f,                               // 12
+      low(6) * 10.0f,                                // 13
+      high(6) * 10.0f,                               // 14
+      inputFunction(1),                              // 15
+      inputFunction(2),                              // 16
+      inputFunction(3),                              // 17
+      inputFunction(4),                              // 18
+      inputFunction(5),                              // 19
+      inputFunction(6),                              // 20
+      "IFACE_IN_ISOL.SP_MIN.A_NAME",                 // 21
+      "IFACE_IN_ISOL.SP_MAX.A_NAME",                 // 22
+      outputFunction(1),                             // 23
+      outputFunction(2),                             // 24
+      outputFunction(3),                             // 25
+      outputFunction(4),                             // 26
+      outputFunction(5),                             // 27
+      outputFunction(6),                             // 28
+      inputFunction(7),                              // 29
+      inputFunction(8),                              // 30
+      low(7),                                        // 31
+      high(7),                                       // 32
+      low(8),                                        // 33
+      high(8),                                       // 34
   };
 
   takeWrites(sim.block("XFER_TO_SIM"), "simulator", 2, {1.0f}, Bool(sim["XFER_TO_SIM.LNK_ERR_1"]) || tunable(false));

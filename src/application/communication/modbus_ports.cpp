@@ -106,7 +106,8 @@ void modbusPorts(Diagram& diagram) {
 
   auto mod = diagram.sheet("MOD").in(R160, 45);
   auto sim = diagram.sheet("SIM").in(R40, 15);
-  const std::vector<SlavePort> ports{serialPort(mod), ethernetPort(mod, 2, tcp1, udp1), ethernetPort(mod, 3, tcp2, udp2),
+  const std::vector<SlavePort> ports{serialPort(mod), ethernetPort(mod, 2, tcp1, udp1),
+                                     ethernetPort(mod, 3, tcp2, udp2),
                                      simulatorPort(sim.block("XFER_TO_SIM"), toSimulator)};
 
   std::vector<Watch> watches;

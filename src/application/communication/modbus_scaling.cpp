@@ -16,8 +16,9 @@ struct ScaleChange {
 };
 
 struct ScaleChangePulses {
-  Bool changed;   // holds off go commands from Modbus
-  Bool resample;  // makes the entered setpoint read its register again: at once, and again when the master has caught up
+  Bool changed;  // holds off go commands from Modbus
+  Bool
+      resample;  // makes the entered setpoint read its register again: at once, and again when the master has caught up
 };
 
 // A loop's scale factor is that of the analog function which is its process value.
@@ -27,7 +28,8 @@ ScaleChangePulses followScale(Diagram& diagram, const ScaleChange& names) {
                                 {fmt("AI_MUX.{}_IN_MODX.A_NAME", names.loop), "AI_MUX.KW_UNIT_LOAD_MODX.A_NAME",
                                  "AI_MUX.INLET_PRES_MODX.A_NAME", "AI_MUX.EXHAUST_PRES_MODX.A_NAME"});
   auto scale = scaling.A_NAME(names.loop + "_SCALE", chosen);
-  auto compared = scaling.A_COMPARE(names.loop + "_CHGD", scaling.ZMINUS1("LAST_" + names.loop, scale), {.atLeast = scale});
+  auto compared =
+      scaling.A_COMPARE(names.loop + "_CHGD", scaling.ZMINUS1("LAST_" + names.loop, scale), {.atLeast = scale});
   auto differs = scaling.NOT(names.loop + "CHGD", compared["A_EQUAL"]);
   auto changed = scaling.ONE_SHOT(names.pulses + "_CHG_OS", differs, {.length = tunable(5.0f, 0, 100)});
 
@@ -68,7 +70,8 @@ void auxiliaryReport(const Sheet& scaling, const std::string& loop, const std::s
   const Real scale = scaling[loop + "_SCALE.A_NAME"];
   const Real setpoint = outputs["AUX_SP.A_NAME"];
   const Real input = fmt("AI_MUX.{}_PV.A_NAME", loop);
-  const Span span{loop + "_CTRL.MINSP_DIV2.DIVIDE", scaling.DIVIDE(loop + "_RANGE", 100, loop + "_CTRL.AUX_MAX.SUBTRACT")};
+  const Span span{loop + "_CTRL.MINSP_DIV2.DIVIDE",
+                  scaling.DIVIDE(loop + "_RANGE", 100, loop + "_CTRL.AUX_MAX.SUBTRACT")};
 
   percentOfSpan(scaling, setpoint, span, {loop + "SP_DIV2", loop + "_SP_SCL", loop + "_PRCT"});
   percentOfSpan(scaling, input, span, {loop + "_RNG_SCL", loop + "_PV_SCL", loop + "_VL_PRC"});
@@ -143,7 +146,8 @@ void unitCodes(const Sheet& units) {
 }  // namespace
 
 void modbusScaling(Diagram& diagram) {
-  followAuxiliaryScale(diagram, {.loop = "AUX2", .pulses = "AUX2", .task = 19, .resampleTask = 19, .resampleOrTask = 20});
+  followAuxiliaryScale(diagram,
+                       {.loop = "AUX2", .pulses = "AUX2", .task = 19, .resampleTask = 19, .resampleOrTask = 20});
   followAuxiliaryScale(diagram, {.loop = "AUX", .pulses = "AUX", .task = 22, .resampleTask = 22, .resampleOrTask = 22});
   followScale(diagram, {.loop = "CASC", .pulses = "CAS", .task = 47, .resampleTask = 48, .resampleOrTask = 48});
 

@@ -11,7 +11,10 @@ constexpr int kComm1Device = 1;
 void serialPort(Diagram& diagram) {
   Block port = diagram.sheet("CNFG_SIO").block("COMM1_PORT");
   port.initially(port.external<int32_t>("SIO_PORT"), kComm1Device);
-  port.initially(port.external<int32_t>("P_STATUS"), 1);
+  auto status = port.external<int32_t>("P_STATUS");
+  port.initially(status, 1);
+  diagram.publish(status);
+  diagram.publish(port.external<bool>("FAULT"));
   diagram.publish("comm1Flush", port.take("P_FLUSH", Bool(tunable(false))));
 
   // Each is a code that counts from 1.
