@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+
+#include "plant.h"
+
+namespace kest {
+namespace {
+
+class LoadControl : public Plant {
+ protected:
+  LoadControl() {
+    script(R"(set CNFG_COM_VRSK.CONFIG_B.IN_1 1
+              set CNFG_COM_VRSK.CONFIG_B.IN_2 1)");
+    report({{2, 3}, {3, 0}, {4, -1}, {11, 5998}, {12, 1500}, {14, -950}, {49, -125}, {57, 12}, {58, 3}, {60, 0x1000}, {76, 1}});
+    device.serveFor(unit.queue, 4s);
+  }
+
+  void report(std::initializer_list<std::pair<int, int>> registers) {
+    for (const auto& [number, value] : registers) {
+      device.images().tab_input_registers[kDeviceMeasurements + number - 1] = static_cast<uint16_t>(value);
+    }
+  }
+};
+
+TEST_F(LoadControl, PollsTheDeviceAndUnpacksItsRegisters) {
+  ASSERT_GE(device.requests.size(), 2u);
+  EXPECT_EQ(device.requests[0], "00 00 00 00 00 06 F7 04 C3 50 00 4C");
+  EXPECT_EQ(device.requests[1], "00 00 00 00 00 0B F7 10 BA 1B 00 02 04 00 00 00 00");
+  script(R"(expect IFACE_VRSK2.TCP_LINK.L_ERR_1_1 == 0
+            expect IFACE_VRSK2.GEN_FREQ.A_NAME == 59.98 0.001
+            expect IFACE_VRSK2.POWER_FACTR.A_NAME == -0.95 0.0001
+            expect IFACE_VRSK2.TCP_LINK.AR_V_1_49 == -1.25 0.0001
+            expect IFACE_VRSK2.LOAD_STR.I_TO_STR == "Load Sharing"
+            expect IFACE_VRSK2.LOAD_STATUS.OUT_3 == 1
+            expect IFACE_VRSK2.SYNC_STR.I_TO_STR == "No LINK"
+            expect IFACE_VRSK2.GEN_BRKR.B_NAME == 1
+            expect IFACE_VRSK2.ALARM_MSGS.OUT_1_1 == 1)");
+}
+
+TEST_F(LoadControl, AllowsAModeAtOnceAndCommandsItASecondLater) {
+  const auto words = std::span(device.images().tab_registers + 47643, 2);
+  script("set IFACE_VRSK2.PERM_MODE.IN 1");
+  device.serveFor(unit.queue, 500ms);
+  EXPECT_THAT(words, testing::ElementsAre(0, 2));
+  device.serveFor(unit.queue, 1s);
+  EXPECT_THAT(words, testing::ElementsAre(2, 2));
+}
+
+TEST_F(LoadControl, TheLinkFailsAtTheReplyTimeOutAndRecovers) {
+  script(R"(run 1.9
+            expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+            run 0.4
+            expect IFACE_VRSK2.COMM_FLT.B_NAME == 1
+            expect IFACE_VRSK2.GEN_FREQ.A_NAME == 0
+            expect IFACE_VRSK2.LOAD_STR.I_TO_STR == "No LINK"
+            expect IFACE_VRSK2.TCP_LINK.E_ERR_1_1 == 0)");
+  device.serveFor(unit.queue, 2s);
+  script(R"(expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+            expect IFACE_VRSK2.GEN_FREQ.A_NAME == 59.98 0.001)");
+}
+
+TEST_F(LoadControl, AnExceptionIsShownUntilItIsResetAndIsNoLinkFault) {
+  device.images().nb_registers = 0;
+  device.serveFor(unit.queue, 1s);
+  device.images().nb_registers = 65536;
+  device.serveFor(unit.queue, 1s);
+  script(R"(expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+            expect IFACE_VRSK2.TCP_LINK.E_NUM_1_1 == 2
+            set IFACE_VRSK2.TCP_LINK.E_RST_1 1
+            run 0.1
+            expect IFACE_VRSK2.TCP_LINK.E_ERR_1_1 == 0)");
+}
+
+}  // namespace
+}  // namespace kest

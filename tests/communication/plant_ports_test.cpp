@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+
+#include "plant.h"
+
+namespace kest {
+namespace {
+
+class OverEachLink : public Plant, public testing::WithParamInterface<Link> {};
+
+INSTANTIATE_TEST_SUITE_P(Plant, OverEachLink, testing::Values(Link::Rtu, Link::Tcp),
+                         [](const auto& link) { return link.param == Link::Rtu ? "Rtu" : "Tcp"; });
+
+TEST_P(OverEachLink, AMasterReadsTheImagesToTheirEnds) {
+  script(R"(set MOD.MOD1.BR_V_229 1
+            set board.contact.20 1
+            set MOD.AR_MULTIPIERS.IN_100 2.5)");
+  connect(GetParam());
+
+  EXPECT_TRUE(discreteInput(229));
+  EXPECT_FALSE(discreteInput(230));
+  EXPECT_TRUE(discreteInput(331));
+  EXPECT_THAT(inputRegister(100), testing::AnyOf(0, 53, 55));  // relay 1's report code, times 2.5
+
+  std::array<uint8_t, 2> bits{};
+  std::array<uint16_t, 2> words{};
+  for (const int beyond : {0, 1}) {
+    const int result = beyond ? -EMBXILADD : 1;
+    EXPECT_EQ(master->call(modbus_read_input_bits, 363 + beyond, 1, bits.data()), result);
+    EXPECT_EQ(master->call(modbus_read_bits, 95 + beyond, 1, bits.data()), result);
+    EXPECT_EQ(master->call(modbus_read_input_registers, 203 + beyond, 1, words.data()), result);
+    EXPECT_EQ(master->call(modbus_read_registers, 5 + beyond, 1, words.data()), result);
+  }
+}
+
+TEST_P(OverEachLink, WritesBecomeCommandsUntilTheLinkFallsSilent) {
+  script("set MOD.MOD1.AW_M_4 0.5");
+  connect(GetParam());
+  for (const int spare : {74, 60, 18}) setCoil(spare, true);
+  setRegister(4, static_cast<uint16_t>(-100));
+  script(R"(run 0.5
+            expect MOD.MOD1.AW_V_4 == -50
+            expect MOD.MOD1.BW_V_60 == 1
+            expect MOD_BW.BW_CMD.SEL_60 == 0
+            expect MOD_BW.BW_CMD.FIRST_ALM == 18
+            expect MOD_BW.BW_CMD.ALM_NO_74 == 2
+            expect ALARMS.ANY_MOD1_ALM.AND == 0
+
+            run 9
+            expect MOD_BW.BW_CMD.SEL_74 == 1
+            run 1.2
+            expect MOD_BW.BW_CMD.SEL_74 == 0
+            expect MOD.MOD1.AW_V_4 == 0
+            expect ALARMS.ANY_MOD1_ALM.AND == 1)");
+  script(GetParam() == Link::Rtu ? "expect MOD_LNK_STAT.SIO_LNK1_ALM.B_NAME == 1"
+                                 : "expect MOD_LNK_STAT.LNK2_ALM.B_NAME == 1");
+  script("expect MOD_LNK_STAT.LNK3_ALM.B_NAME == 0");
+}
+
+TEST_F(Plant, WritesNeedThePortsEnableAndNoInhibit) {
+  connect(Link::Tcp);
+  script("set CNFG_COMMS.QT_PORT2_WRT_ENBL 0\nrun 0.4");
+  setCoil(18, true);
+  EXPECT_FALSE(coil(18));
+
+  script("set CNFG_COMMS.QT_PORT2_WRT_ENBL 1\nrun 0.4");
+  setCoil(18, true);
+  script("run 0.4");
+  EXPECT_TRUE(coil(18));
+
+  script("set MOD.OR_INI.IN_1 1\nrun 0.4");
+  EXPECT_FALSE(coil(18));
+}
+
+TEST_F(Plant, ServesAsciiAndUdp) {
+  script(R"(set QT_COMM.C1 1
+            set CNFG_COMMS.QT_USE_LINK3 1
+            set CNFG_COMMS.QT_PORT3 3
+            set MOD.MOD1.BR_V_29 1
+            run 4)");
+  serialLine.send(platform::bytesOf(":0102001B0004DE\r\n"));
+  EXPECT_EQ(platform::textOf(serialLine.receive(unit.queue)), ":01020102FA\r\n");
+  EXPECT_EQ(udp(5002).exchange(unit.queue, "03 02 00 1B 00 04 08 2C"), "03 02 01 02 21 F1");
+}
+
+TEST_F(Plant, AnExternalSimulatorHasImagesOfItsOwn) {
+  script("run 3");
+  const Wire wire = udp(5005);
+  LibmodbusMaster simulator = LibmodbusMaster::rtu(unit.queue, wire, 1);
+  std::array<uint16_t, 35> registers{};
+  EXPECT_EQ(simulator.call(modbus_read_input_registers, 0, 35, registers.data()), 35);
+  EXPECT_EQ(simulator.call(modbus_write_register, 0, 1234), 1);
+  EXPECT_EQ(simulator.call(modbus_write_bit, 1, 1), 1);
+  EXPECT_EQ(simulator.call(modbus_write_bit, 2, 1), -EMBXILADD);
+  script(R"(run 0.9
+            expect SIM.XFER_TO_SIM.AW_V_1 == 1234
+            expect SIM.XFER_TO_SIM.BW_V_2 == 1
+            expect SIM.XFER_TO_SIM.ERR_NUM_1 == 2
+            expect SIM.XFER_TO_SIM.ERR_PCT_1 == 20 0.001
+            expect MOD.MOD1.AW_V_1 == 0
+            run 0.2
+            expect SIM.XFER_TO_SIM.LNK_ERR_1 == 1
+            expect SIM.XFER_TO_SIM.AW_V_1 == 0)");
+}
+
+}  // namespace
+}  // namespace kest
