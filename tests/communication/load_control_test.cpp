@@ -8,9 +8,17 @@ namespace {
 class LoadControl : public Plant {
  protected:
   LoadControl() {
-    script(R"(set CNFG_COM_VRSK.CONFIG_B.IN_1 1
-              set CNFG_COM_VRSK.CONFIG_B.IN_2 1)");
-    report({{2, 3}, {3, 0}, {4, -1}, {11, 5998}, {12, 1500}, {14, -950}, {49, -125}, {57, 12}, {58, 3}, {60, 0x1000}, {76, 1}});
+    report({{2, 3},
+            {3, 0},
+            {4, -1},
+            {11, 5998},
+            {12, 1500},
+            {14, -950},
+            {49, -125},
+            {57, 12},
+            {58, 3},
+            {60, 0x1000},
+            {76, 1}});
     device.serveFor(unit.queue, 4s);
   }
 
@@ -36,25 +44,28 @@ TEST_F(LoadControl, PollsTheDeviceAndUnpacksItsRegisters) {
             expect IFACE_VRSK2.ALARM_MSGS.OUT_1_1 == 1)");
 }
 
-TEST_F(LoadControl, AllowsAModeAtOnceAndCommandsItASecondLater) {
+TEST_F(LoadControl, SendsTheModeWords) {
   const auto words = std::span(device.images().tab_registers + 47643, 2);
+  // Without the write enable a mode is allowed, but never commanded.
   script("set IFACE_VRSK2.PERM_MODE.IN 1");
-  device.serveFor(unit.queue, 500ms);
+  device.serveFor(unit.queue, 2s);
   EXPECT_THAT(words, testing::ElementsAre(0, 2));
+
+  script("set IFACE_VRSK2.A_SW11.NO 40000.5\nset IFACE_VRSK2.A_SW11.CTRL 1");
   device.serveFor(unit.queue, 1s);
-  EXPECT_THAT(words, testing::ElementsAre(2, 2));
+  EXPECT_THAT(words, testing::ElementsAre(40001, 2));
 }
 
 TEST_F(LoadControl, TheLinkFailsAtTheReplyTimeOutAndRecovers) {
   script(R"(run 1.9
-            expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+            expect IFACE_VRSK2.TCP_LINK.L_ERR_1_1 == 0
             run 0.4
-            expect IFACE_VRSK2.COMM_FLT.B_NAME == 1
+            expect IFACE_VRSK2.TCP_LINK.L_ERR_1_1 == 1
             expect IFACE_VRSK2.GEN_FREQ.A_NAME == 0
             expect IFACE_VRSK2.LOAD_STR.I_TO_STR == "No LINK"
             expect IFACE_VRSK2.TCP_LINK.E_ERR_1_1 == 0)");
   device.serveFor(unit.queue, 2s);
-  script(R"(expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+  script(R"(expect IFACE_VRSK2.TCP_LINK.L_ERR_1_1 == 0
             expect IFACE_VRSK2.GEN_FREQ.A_NAME == 59.98 0.001)");
 }
 
@@ -63,7 +74,7 @@ TEST_F(LoadControl, AnExceptionIsShownUntilItIsResetAndIsNoLinkFault) {
   device.serveFor(unit.queue, 1s);
   device.images().nb_registers = 65536;
   device.serveFor(unit.queue, 1s);
-  script(R"(expect IFACE_VRSK2.COMM_FLT.B_NAME == 0
+  script(R"(expect IFACE_VRSK2.TCP_LINK.L_ERR_1_1 == 0
             expect IFACE_VRSK2.TCP_LINK.E_NUM_1_1 == 2
             set IFACE_VRSK2.TCP_LINK.E_RST_1 1
             run 0.1

@@ -34,6 +34,17 @@ class Plant : public testing::Test {
     }
   }
 
+  // A name that no diagram defines reads 0, as it does in the diagrams.
+  float real(const std::string& name) {
+    answers_.str("");
+    try {
+      console_.execute("get " + name);
+    } catch (const host::Mistake&) {
+      return 0.0f;
+    }
+    return std::stof(answers_.str().substr(name.size() + std::size(" =")));
+  }
+
   // Makes port 1 or port 2 a command path, and connects `master` to it.
   void connect(Link link) {
     script("set QT_COMM.C1 1");

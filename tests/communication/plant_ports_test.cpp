@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "application/communication/input_register_map.h"
 #include "plant.h"
 
 namespace kest {
@@ -12,14 +13,12 @@ INSTANTIATE_TEST_SUITE_P(Plant, OverEachLink, testing::Values(Link::Rtu, Link::T
 
 TEST_P(OverEachLink, AMasterReadsTheImagesToTheirEnds) {
   script(R"(set MOD.MOD1.BR_V_229 1
-            set board.contact.20 1
-            set MOD.AR_MULTIPIERS.IN_100 2.5)");
+            set board.contact.20 1)");
   connect(GetParam());
 
   EXPECT_TRUE(discreteInput(229));
   EXPECT_FALSE(discreteInput(230));
   EXPECT_TRUE(discreteInput(331));
-  EXPECT_THAT(inputRegister(100), testing::AnyOf(0, 53, 55));  // relay 1's report code, times 2.5
 
   std::array<uint8_t, 2> bits{};
   std::array<uint16_t, 2> words{};
@@ -32,23 +31,33 @@ TEST_P(OverEachLink, AMasterReadsTheImagesToTheirEnds) {
   }
 }
 
-TEST_P(OverEachLink, WritesBecomeCommandsUntilTheLinkFallsSilent) {
+TEST_F(Plant, EachInputRegisterIsItsValueTimesItsMultiplier) {
+  const auto multiplier = [](int number) { return 1 + number % 3; };
+  for (const auto& row : application::kInputRegisterMap) {
+    script("set MOD.AR_MULTIPIERS.IN_" + std::to_string(row.number) + " " + std::to_string(multiplier(row.number)));
+  }
+  connect(Link::Tcp);
+  for (const auto& row : application::kInputRegisterMap) {
+    const int16_t expected = field::toRegister(real(row.source) * static_cast<float>(multiplier(row.number)));
+    EXPECT_EQ(static_cast<int16_t>(inputRegister(row.number)), expected) << row.source;
+  }
+}
+
+TEST_P(OverEachLink, WritesHoldUntilTheLinkFallsSilent) {
   script("set MOD.MOD1.AW_M_4 0.5");
   connect(GetParam());
-  for (const int spare : {74, 60, 18}) setCoil(spare, true);
+  setCoil(60, true);
   setRegister(4, static_cast<uint16_t>(-100));
   script(R"(run 0.5
             expect MOD.MOD1.AW_V_4 == -50
             expect MOD.MOD1.BW_V_60 == 1
             expect MOD_BW.BW_CMD.SEL_60 == 0
-            expect MOD_BW.BW_CMD.FIRST_ALM == 18
-            expect MOD_BW.BW_CMD.ALM_NO_74 == 2
             expect ALARMS.ANY_MOD1_ALM.AND == 0
 
             run 9
-            expect MOD_BW.BW_CMD.SEL_74 == 1
+            expect MOD.MOD1.BW_V_60 == 1
             run 1.2
-            expect MOD_BW.BW_CMD.SEL_74 == 0
+            expect MOD.MOD1.BW_V_60 == 0
             expect MOD.MOD1.AW_V_4 == 0
             expect ALARMS.ANY_MOD1_ALM.AND == 1)");
   script(GetParam() == Link::Rtu ? "expect MOD_LNK_STAT.SIO_LNK1_ALM.B_NAME == 1"

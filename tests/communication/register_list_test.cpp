@@ -34,7 +34,8 @@ void list(std::ostream& out, const std::string& title, std::span<const ReportCod
   for (const ReportCode& row : rows) byCode.emplace(row.code, row.function);
   out << "\n### Function codes: " << title << "\n\n";
   const char* separator = "";
-  for (const auto& [code, function] : byCode) out << std::exchange(separator, ",\n") << "**" << code << "** " << function;
+  for (const auto& [code, function] : byCode)
+    out << std::exchange(separator, ",\n") << "**" << code << "** " << function;
   out << ".\n";
 }
 
