@@ -29,6 +29,12 @@ struct DiagnosticFlags {
   bool WDTimeout = false;
   bool CCFault = false;  // the crisscross wiring of the health signals is suspect
   bool DipSwitchAlarm = false;
+
+  // As the application is given them: true is always the fault.
+  std::array<bool, 7> GetDiagnosticStatus() const {
+    return {DR_DiagnosticFault, WaitingForIntervention, !DRCommsWorking, CC_DO8_ReadbackFault, WDTimeout, CCFault,
+            DipSwitchAlarm};
+  }
 };
 
 struct Context : Controller {

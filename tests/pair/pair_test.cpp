@@ -237,6 +237,8 @@ TEST_F(PairTest, ACutLinkShutsTheBackupDownForGood) {
   EXPECT_THAT(primary->reports(), HasSubstr(" ** DR units are not communicating! **"));
   EXPECT_THAT(secondary->reports(), HasSubstr("Shutting down Backup CPU, check DR port 4 comms cable!"));
   EXPECT_THAT(secondary->rig.console, HasSubstr("ShutdownBackupCPU() called #3\n"));
+  EXPECT_THAT(primary->pair.context.flags.GetDiagnosticStatus(), testing::ElementsAre(0, 0, 1, 0, 0, 0, 0));
+  EXPECT_THAT(secondary->call("HVDB_ShowDiag"), HasSubstr("HVDB_RedundantFlt3          = 1, 0, 16, 0, 0, 0\n"));
 }
 
 TEST(PairSupervision, AWiringFaultCostsTheCpuThatDidNotLead) {
@@ -290,6 +292,26 @@ TEST_F(PairTest, ACpuAloneWaitsInStandbyForItsOwnPermissive) {
   run(10ms);
   EXPECT_TRUE(secondary->outputsEnabled());
   EXPECT_THAT(secondary->reports(), HasSubstr("CPU was enabled with run permissive"));
+}
+
+TEST_F(PairTest, TheProductRefusesHardwareThatIsSetUpForAPair) {
+  primary->rig.run([&] { EXPECT_EQ(primary->module.tRGStart(), Result::Failed); });
+  EXPECT_THAT(primary->reports(), HasSubstr("To run Kest700 the hardware must be configured for non-Redundant."));
+  EXPECT_EQ(primary->rig.kernel.taskNameToId("KestRedResync"), platform::TaskId::None);
+}
+
+TEST_F(PairTest, ASingleCpuOnlyCountsTheHeartbeatsThatItMisses) {
+  cable.filter = [](std::vector<uint8_t>&) {
+    ADD_FAILURE() << "a single CPU has sent a frame";
+    return false;
+  };
+  primary->rig.library.options.dipSwitches = 0;
+  primary->rig.library.symbols().HVGetKestDR = [] { return 1; };
+  primary->rig.run([&] { EXPECT_EQ(primary->module.tRGStart(), Result::Done); });
+  run(1s);
+  primary->call("HVDB_Clear");
+  run(1s);
+  EXPECT_EQ(primary->call("HVDB_ShowRed"), "HVDB_BackupSyncMissed       = 200\nHVDB_SysconSyncMissed       = 0\n");
 }
 
 }  // namespace

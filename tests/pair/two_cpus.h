@@ -53,6 +53,15 @@ class Cpu {
     return lines;
   }
 
+  // What a shell function prints.
+  std::string call(std::string_view name) {
+    const size_t before = rig.console.size();
+    for (const module::ShellFunction& function : module.shellFunctions()) {
+      if (function.name == name) rig.run([&] { function.call({}); });
+    }
+    return rig.console.substr(before);
+  }
+
   support::Rig rig;
   host::PairBoard board;
   ApplicationTables tables = generated::tables();
