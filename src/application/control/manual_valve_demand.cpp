@@ -78,7 +78,7 @@ void latchEnabled(const Sheet& enable, const Bool& pulse) {
 
 // Gives the demand of the last pass, since the ramp follows the select that it feeds.
 Real rampDemand(const Sheet& man, const Movement& movement) {
-  const Bool leaving = man["SOFT_DIS.B_NAME"];
+  auto leaving = man.in(R10, 19).B_NAME("SOFT_DIS", Bool(kDisabled) && "IFACE_IN_HP_MAN.MAN_CTRL.B_NAME");
   auto tracking = man.B_NAME("TRACK", kDisabled);
   auto valve = man.sheet("IFACE_IN_HP_MAN").A_NAME("LSS_OUT", "IFACE_OUT_VLV.LSS_OUT.A_NAME");
   auto demand = man.RAMP("MAN_DMD", {.positions = {{leaving, kOutOfSelect},
