@@ -7,9 +7,6 @@
 
 namespace kest::blocks {
 
-// The receive PDOs that carry them, counted from 0.
-enum PowerPdo : int32_t { kRelayPdo1, kRelayPdo3, kLoadSharingPdo };
-
 // One field of a message. The patterns are flagged, and the value is passed on all the same.
 struct MessageFieldBlock {
   bool arrived;

@@ -29,7 +29,8 @@ class CobIdTable {
 
   // Every row with this COB-ID.
   std::span<const PdoIdTableEntry> rowsOf(uint32_t cobId) const {
-    return std::ranges::equal_range(rows_, cobId, {}, &PdoIdTableEntry::cobId);
+    return {std::ranges::lower_bound(rows_, cobId, {}, &PdoIdTableEntry::cobId),
+            std::ranges::upper_bound(rows_, cobId, {}, &PdoIdTableEntry::cobId)};
   }
 
  private:

@@ -16,7 +16,7 @@ Field::Field(platform::Platform& services, ValueMemory& memory, const Applicatio
 
 void Field::_R10_iogather() {
   channels.gatherContactsAndCurrents();
-  // TODO(canopen): the SYNC producers.
+  can.produceSync();
   channels.gatherRelays();
 }
 
@@ -45,7 +45,7 @@ void Field::freeRun() {
   for (;;) {
     platform.os.HVOS_SleepMillisec(kFreerunPeriodMs);
     ethernet.FreeRunTask();
-    // TODO(canopen): the checks of the two networks.
+    can.check();
   }
 }
 

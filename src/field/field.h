@@ -3,6 +3,7 @@
 
 #include "blocks/pid_blocks.h"
 #include "executive/system_state.h"
+#include "field/can_networks.h"
 #include "field/chassis_status.h"
 #include "field/ethernet_settings.h"
 #include "field/io_channels.h"
@@ -55,7 +56,7 @@ class Field {
   EthernetSettings ethernet{platform, values};
   ModbusLinks modbus;
 
-  // TODO(canopen): the two CANopen nodes.
+  CanNetworks can{{{platform, platform.target.can, state.VmeMasterController}, values, state.AllRgExecutedwMMM}};
 
   persistence::EventLog eventLog{platform};
   // TODO(persistence): the value log and the data loggers.

@@ -48,8 +48,8 @@ void Module::beginGroup(RateGroup group) {
   if (group == RateGroup::R10) field_._RGStartsFreerunThread();
 }
 
-void Module::beginFrame(RateGroup /*group*/) {
-  // TODO(canopen): R10 calls CanOpen(port, 10) for ports 0 and 2, if in use.
+void Module::beginFrame(RateGroup group) {
+  if (group == RateGroup::R10) field_.can.receive();
 }
 
 void Module::logFrame(RateGroup /*group*/) {

@@ -27,7 +27,7 @@ std::vector<ShellFunction> Module::shellFunctions() {
 
       // TODO(persistence): the tunables file's and the trend log's functions.
 
-      // TODO(canopen): CanOpenImageDump.
+      {"CanOpenImageDump", 1, [this](const Arguments& given) { field_.can.CanOpenImageDump(given[0]); }},
   };
   for (const auto& [name, function] : pair_.shellFunctions()) {
     functions.push_back({name, 0, [call = function](const Arguments&) { call(); }});

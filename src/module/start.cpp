@@ -113,7 +113,7 @@ void Module::init_io() {
   platform_.devices.HVIO_devPutc(kNullDevice, kClearCharacter);
   if (!field_.io.init_local()) field_.chassis.reportBadCalibration();
 
-  // TODO(canopen): connect the interrupts of controllers A and C.
+  field_.can.connectInterrupts();
 }
 
 // False when the memory for a data log could not be had.
@@ -126,7 +126,9 @@ bool Module::init_blks() {
 
   // TODO(persistence): start LogEventMonitor and the fast logger.
 
-  // TODO(routing): start the positioner and value-log tasks.
+  field_.can.network1.startTasks();
+
+  // TODO(routing): start the value-log task.
 
   startCommunications();
   // TODO(persistence): load the trend log's configuration, and start DATA_LOG_M.
@@ -135,7 +137,7 @@ bool Module::init_blks() {
 
 void Module::startCommunications() {
   serialSettings_.sio_control();
-  // TODO(canopen): init_can_protocols.
+  field_.can.init_can_protocols();
 
   modbus_.start();
 

@@ -56,7 +56,7 @@ void Module::stopControl() {
   state_.ApplicationRunning = false;
   platform_.bus.HVIO_fpgaWrUint16(platform::pair_register::kCpuDisable, platform::pair_register::kCpuDisabled);
   os_.print("Begin tRGEnd\n");
-  // TODO(canopen): AllRtCanNtwGoPreOperational, if VmeMasterController.
+  if (state_.VmeMasterController) field_.can.AllRtCanNtwGoPreOperational();
 
   field_.io.panel.Kest_application_stop_tasks();
   lockOutputs();
@@ -76,9 +76,7 @@ void Module::ShutdownApplicationMemory() {
   executive_.KillTaskTimes();
   // TODO(persistence): end LogEventMonitor.
 
-  // TODO(routing): end the two positioner tasks.
-
-  // TODO(canopen): sleep 5 ms, close port 0, HVCanLed1Off, sleep 5 ms, close port 2.
+  field_.can.close();
 
   // TODO(persistence): end the fast logger and free its area.
 
@@ -92,7 +90,7 @@ void Module::ShutdownApplicationMemory() {
 }
 
 void Module::stopServices() {
-  // TODO(canopen): DisconnectMsCanInt.
+  field_.can.DisconnectMsCanInt();
   tRGEndLocation = 8;
   housekeeping_.stop();
   tRGEndLocation = 9;

@@ -2,6 +2,7 @@
 // comes, the answers are whole frames, and a session that never logged in changes nothing above level 0.
 #include <cstdlib>
 
+#include "host/can/can_board.h"
 #include "host/library/host_file_system.h"
 #include "host/library/host_library.h"
 #include "host/library/host_serial_port.h"
@@ -73,7 +74,8 @@ struct Machine {
   Wire wire;
   host::HostSerialPort serialPort{kernel, ""};
   support::PlainBoard board;
-  platform::Platform platform{{kernel, library, fileSystem, wire, serialPort, board}};
+  host::CanBoard can;
+  platform::Platform platform{{kernel, library, fileSystem, wire, serialPort, board, can}};
 };
 
 // Cuts the input into sound serial frames, which chance would hardly find.

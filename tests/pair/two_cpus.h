@@ -65,7 +65,7 @@ class Cpu {
   support::Rig rig;
   host::PairBoard board;
   ApplicationTables tables = generated::tables();
-  module::Module module{{rig.kernel, rig.library, rig.disk, rig.sockets, rig.serialPort, board},
+  module::Module module{{rig.kernel, rig.library, rig.disk, rig.sockets, rig.serialPort, board, rig.can},
                         tables,
                         generated::program(),
                         executive::Site::OffTarget};

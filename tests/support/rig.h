@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/can/can_board.h"
 #include "host/kernel/fiber_kernel.h"
 #include "host/library/host_library.h"
 #include "host/library/host_serial_port.h"
@@ -67,7 +68,7 @@ class Rig {
 
   platform::Platform& platform() { return *platform_; }
   platform::Target target() {
-    return {kernel, library, disk, sockets, serialPort, options_.board ? *options_.board : plainBoard};
+    return {kernel, library, disk, sockets, serialPort, options_.board ? *options_.board : plainBoard, can};
   }
 
   // Runs the function in a task, and lets time pass until it has returned.
@@ -142,6 +143,7 @@ class Rig {
   host::HostSockets sockets{kernel, {.enabled = options_.network}};
   host::HostSerialPort serialPort{kernel, options_.serialDevice};
   PlainBoard plainBoard;
+  host::CanBoard can;  // its buses move only when the test ticks it
 
  private:
   void boot() {

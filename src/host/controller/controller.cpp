@@ -27,6 +27,8 @@ Controller::Controller(EventQueue& queue, ControllerOptions options)
                                                                                            std::string_view password) {
     return accounts.HVPMGetAccountLevel(kernel, name, password);
   };
+  for (const auto& [network, device] : options.canDevices) canLines_.emplace_back(can.bus(network - 1), device);
+  kernel.onTick([this] { can.tick(); });
   loadModule();
 }
 
@@ -101,7 +103,7 @@ void Controller::beginRestart() {
 void Controller::loadModule() {
   reclaim();
   module_.reset();
-  const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board};
+  const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board, can};
   module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_);
 }
 

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 
 #include "host/board/io_board.h"
+#include "host/can/can_board.h"
+#include "host/can/slcan.h"
 #include "host/kernel/fiber_kernel.h"
 #include "host/library/host_file_system.h"
 #include "host/library/host_library.h"
@@ -54,7 +57,7 @@ class Controller {
   HostSockets sockets;
   HostSerialPort serialPort;
   IoBoard board{kernel};
-  // TODO(canopen): the CAN controllers, and a line for each of options.canDevices.
+  CanBoard can;
 
  private:
   LibraryOptions listeningForRestart(LibraryOptions options);
@@ -64,6 +67,7 @@ class Controller {
 
   executive::Site site_;
   const Program& program_;
+  std::list<SlcanLine> canLines_;
   std::unique_ptr<module::Module> module_;
   bool restarting_ = false;
   EventQueue::EventId reload_;

@@ -215,6 +215,7 @@ void FiberKernel::tick() {
   lastTick_ = nextTick_;
   nextTick_ += kTickPeriod;
   ++ticks_;
+  if (deviceTick_) deviceTick_();
   if (nextClockHook_) clockHook_ = *std::exchange(nextClockHook_, std::nullopt);
   if (clockHook_) clockHook_();
 

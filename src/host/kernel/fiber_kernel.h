@@ -48,6 +48,8 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
 
   // Runs a device's interrupt handler at interrupt level; then the most urgent task goes on.
   void interrupt(const std::function<void()>& handler);
+  // For a device that moves with the clock: runs at interrupt level on every tick, before the module's hook.
+  void onTick(std::function<void()> handler) { deviceTick_ = std::move(handler); }
   // Moves the next tick, and with it all later ones.
   void delayNextTick(Time delay) { nextTick_ += delay; }
   Time sinceTick() const { return queue_.now() - lastTick_; }
@@ -152,6 +154,7 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   std::vector<Task*> timed_;  // waiting with a time-out, in order of arrival
   Task* running_ = nullptr;   // null at interrupt level
   TaskId networkTask_;
+  std::function<void()> deviceTick_;
   std::function<void()> clockHook_;
   std::optional<std::function<void()>> nextClockHook_;  // a hook may replace itself, so that waits for the next tick
 };

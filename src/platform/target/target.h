@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/target/board.h"
+#include "platform/target/can_driver.h"
 #include "platform/target/file_system.h"
 #include "platform/target/kernel.h"
 #include "platform/target/library.h"
@@ -17,6 +18,7 @@ struct Target {
   Sockets& sockets;
   SerialPort& serialPort;
   Board& board;
+  CanDriver& can;
 };
 
 }  // namespace kest::platform
