@@ -1,0 +1,75 @@
+// The load-sharing device (node 3) and the protection relay (node 4) on network 3.
+#include "networks_fixture.h"
+
+namespace kest::support {
+namespace {
+
+using testing::ElementsAre;
+
+struct PowerDevices : NetworksFixture {
+  PowerDevices() {
+    script({"set CNFG_CAN3.CNFG_B_PX7.IN_1 1", "set CNFG_CAN3.CNFG_I_PX7.IN_1 3", "set CNFG_CAN3.CNFG_B_TQZ.IN_1 1",
+            "set CNFG_CAN3.CNFG_I_TQZ.IN_1 4", "run 4"});
+  }
+
+  void send(uint32_t id, std::initializer_list<uint8_t> bytes) {
+    network3.send(canFrame(id, bytes));
+    script({"run 0.16"});
+  }
+};
+
+TEST_F(PowerDevices, TheLoadSharingRecordHoldsEachQuantityUntilATimeOut) {
+  sheet = "IFACE_PX7.PX7_UB";
+  script({"expect %.MSG_TM_OUT == 1", "expect CNFG_CAN3.CAN3_FLT.AND == 1"});
+  send(0x183, {1, 0x18, 0xFC, 0x50, 0xC3, 0, 0, 0});
+  send(0x183, {27, 0x09, 0, 0, 0x80, 0, 0, 0});
+  send(0x183, {3, 0x18, 0xFE, 0x18, 0xFC, 0xFF, 0xFF, 0});
+  script({"expect %.PF_A2B == 1 0.0001", "expect %.PF_LEADING == 1", "expect %.A_AVG_VLT == 5000 0.01",
+          "expect %.IN_AUTO == 1", "expect %.BKR_OPEN == 0", "expect %.DEAD_BUS_A == 1", "expect %.DEAD_BUS_B == 0",
+          "expect %.REAL_PWR_A2B_KW == -1 0.0001", "expect %.DATA_BYTE12.ERROR == 1",
+          "expect %.DATA_BYTE3456.NOT_SUP == 1"});
+  script({"set IFACE_PX7.QT_SYS_A_DELTA 1", "set %.MUX_ID.DEF_IOUT 7", "run 1.8", "expect %.A_AVG_VLT == 0",
+          "expect %.MSG_TM_OUT == 0", "run 0.1", "expect %.MSG_TM_OUT == 1", "expect %.MUX_ID.IOUT == 7",
+          "expect %.PF_A2B == 0"});
+}
+
+TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
+  sheet = "_ub58";
+  send(0x384, {1, 0x88, 0x13, 0, 0, 0, 0, 0});
+  send(0x384, {2, 0, 0, 0x40, 0x42, 0x0F, 0, 0});
+  send(0x384, {11, 0x02, 0, 0xDC, 0x05, 0, 0, 0});
+  send(0x384, {8, 0, 0x80, 0xFC, 0x08, 0, 0, 0});
+  script({"expect %.HZ.MULTIPLY == 50 0.001", "expect IFACE_TQZ.REAL_POWER.A_NAME == 1000 0.001",
+          "expect %.MULT_CURRENT_L1.MULTIPLY == 1.5 0.001", "expect %.PDO3_MUX11_BYTE12.OUT_2_1 == 1",
+          "expect %.PDO3_MUX8_BYTE12.OUT_16_1 == 1", "expect %.VOLT_L1N_MULT.MULTIPLY == 230 0.001",
+          "expect IFACE_TQZ.COMM_FLT.B_NAME == 1"});
+  send(0x184, {0, 0, 0, 0, 0});
+  script({"run 0.1", "expect IFACE_TQZ.COMM_FLT.B_NAME == 0", "run 2", "expect %.HZ.MULTIPLY == 0"});
+}
+
+TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
+  sheet = "_ub58";
+  script({"set %.TQZ800_RSET.IN_1 1", "run 0.2"});
+  EXPECT_THAT(network3.take(0x604), ElementsAre(canFrame(0x604, {0x40, 0x09, 0x27, 1, 0, 0, 0, 0})));
+  send(0x584, {0x43, 0x09, 0x27, 2, 1, 0, 0, 0});
+  script({"expect %.TQZ_SDO_PT.STATUS == 1"});
+  send(0x584, {0x43, 0x09, 0x27, 1, 0x10, 0x27, 0, 0});
+  EXPECT_THAT(network3.take(0x604), ElementsAre(canFrame(0x604, {0x40, 0x0E, 0x27, 1, 0, 0, 0, 0})));
+  send(0x584, {0x4B, 0x0E, 0x27, 1, 0xF4, 0x01, 0, 0});
+  send(0x584, {0x47, 0x09, 0x27, 1, 5, 0, 0, 0});  // of the wrong size
+
+  script({"set IFACE_TQZ.PWR_SIG_SW.CTRL 1"});
+  send(0x184, {0, 0, 0, 0x18, 0xFC});
+  send(0x184, {1, 0, 0, 0x01, 0x00});
+  script({"expect %.READ_I_PT.IOUT == 10000", "expect %.READ_I_CT.IOUT == 500",
+          "expect IFACE_TQZ.REAL_POWER.A_NAME == -3092.95 0.01"});
+
+  network3.take();
+  script({"set %.TQZ_SDO_CT.DN_TRIG 1", "run 0.5"});
+  EXPECT_THAT(network3.take(0x604), ElementsAre(canFrame(0x604, {0x2B, 0x0E, 0x27, 1, 0, 0, 0, 0})));
+  send(0x584, {0x80, 0x0E, 0x27, 1, 0, 0, 2, 6});
+  script({"expect %.TQZ_SDO_CT.STATUS == 3"});
+}
+
+}  // namespace
+}  // namespace kest::support
