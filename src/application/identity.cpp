@@ -8,11 +8,15 @@ namespace {
 // The tunables file is positional, and is discarded when it bears another date. So change the date whenever a saved
 // value is added, removed or renamed, and never otherwise.
 constexpr const char* kGenerationDate = "Sat Dec 26 12:00:00 2026";
+// The same date, as tools and log files show it.
+constexpr const char* kShortDate = "2026-12-26 12.00.00";
+constexpr const char* kDesignDate = "2026/12/26 12:00:00 UTC";
 
 constexpr const char* kApplicationName = "KEST700-0001_A";
-constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kGenerationDate}};
+constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kDesignDate}};
 constexpr ApplicationIdentity kIdentity{.uvAppName = kApplicationName,
                                         ._uvGENDATE = kGenerationDate,
+                                        ._FrgDate = kShortDate,
                                         .sys_control_name = "Kest 700",
                                         .footprintPartNumber = "1000-0001",
                                         .OSReleaseDate = "5/15/2022",
@@ -51,7 +55,7 @@ void listIdentity(Diagram& diagram) {
   const Sheet application = diagram.sheet("_APP_VARS");
   listConstant(diagram, application, "App Name", text(kApplicationName));
   listConstant(diagram, application, "App Build Date", text(kGenerationDate));
-  listConstant(diagram, application, "Generation Date", text(kGenerationDate));
+  listConstant(diagram, application, "Generation Date", text(kShortDate));
 
   // The tunables file keeps these.
   std::vector<AnyInput> identifiers;
@@ -70,7 +74,7 @@ void listIdentity(Diagram& diagram) {
 // The same, as the fixed fields of the service protocol's block.
 void showIdentityToTheDisplay(Diagram& diagram) {
   static_assert(std::string_view(kApplicationName).size() <= 19);
-  const std::string nameAndDate = fmt("{} {}", kApplicationName, kGenerationDate).substr(0, TextSlot::kMaxLength);
+  const std::string nameAndDate = fmt("{} {}", kApplicationName, kShortDate);
 
   Block corvalin = diagram.sheet("IFACE_MODE").block("CORVALIN");
   corvalin.initially(corvalin.external<TextSlot>("APP_ID"), text(nameAndDate));

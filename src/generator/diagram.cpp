@@ -33,6 +33,12 @@ void Diagram::publishAll(Name handle, const std::vector<AnyInput>& wires, RateGr
   model_->publications.push_back(std::move(list));
 }
 
+void Diagram::publishLog(Name handle, const std::vector<LogEntry>& entries) const {
+  Publication list{handle.text, {}, RateGroup::None, true, handle.where, entries};
+  for (const LogEntry& entry : entries) list.values.push_back(entry.wire.expr());
+  model_->publications.push_back(std::move(list));
+}
+
 void Diagram::describe(const AnyInput& wire, const Attributes& attributes, Where where) const {
   model_->attributes.push_back({wire.name(), attributes, where});
 }

@@ -43,6 +43,13 @@ struct TunableFacts {
   std::string_view firstOutput;  // the full name of its block's first output
 };
 
+// A value that a data log records, and the texts under which its files show it.
+struct LogEntry {
+  std::string tag;
+  std::string source;
+  AnyInput wire;
+};
+
 class Diagram {
  public:
   explicit Diagram(Model& model) : model_(&model) {}
@@ -57,6 +64,8 @@ class Diagram {
   void publish(Name handle, const AnyInput& wire, RateGroup seenFrom = RateGroup::None) const;
   // The same for a list: an array of Handle<T> when all are of one type, else of Slot.
   void publishAll(Name handle, const std::vector<AnyInput>& wires, RateGroup seenFrom = RateGroup::None) const;
+  // A data log's list: an array of LoggedValue, each with the group that computes it.
+  void publishLog(Name handle, const std::vector<LogEntry>& entries) const;
 
   void describe(const AnyInput& wire, const Attributes& attributes, Where where = Where::caller()) const;
   void enumeration(const Enumeration& enumeration) const;

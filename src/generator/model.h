@@ -79,6 +79,7 @@ struct Publication {
   RateGroup seenFrom;  // None for the slots themselves
   bool isList;
   Where where;
+  std::vector<LogEntry> logEntries;  // of a data log's list, one for each value
 };
 
 struct StatedAttributes {

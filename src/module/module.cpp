@@ -1,6 +1,7 @@
 // The module's construction, and the calls that come back from the executive and the housekeeping task.
 #include "module/module.h"
 
+#include "generated/handles.h"
 #include "module/system_values.h"
 
 namespace kest::module {
@@ -11,14 +12,10 @@ Module::Module(const platform::Target& target, const ApplicationTables& tables, 
       program_(program),
       platform_(target),
       executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site),
-      serialSettings_(platform_, values_, comm1Port()) {}
+      serialSettings_(platform_, values_, comm1Port()),
+      tunables_(platform_, tables, values_, {state_._SYS_INFO_EE_BUSY, generated::savedIdentifiers}) {}
 
 void Module::lockOutputs() { io_lock(platform::OutputLock::kOutputsOff); }
-
-bool Module::update_ee() {
-  // TODO(persistence): write the file.
-  return false;
-}
 
 void Module::enterState(platform::AppStateCode state, std::string_view text) {
   events_.CurrentAppState = state;

@@ -10,6 +10,7 @@
 #include "module/modbus_service.h"
 #include "module/serial_settings.h"
 #include "module/shell.h"
+#include "persistence/tunables_store.h"
 #include "platform/platform.h"
 #include "redundancy/pair.h"
 #include "service/corvalin.h"
@@ -43,7 +44,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void lockOutputs();
 
   // Writes the tunables file. False on a failure.
-  bool update_ee() override;
+  bool update_ee() override { return tunables_.update_ee(); }
   // Writes a tunable as a tool at the highest level would, but without the step rule. False when it is refused.
   bool tune(Slot tunable, const persistence::ValueCopy& value);
 
@@ -125,8 +126,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   SerialSettings serialSettings_;
   Housekeeping housekeeping_{platform_, state_, serialSettings_, *this};
 
-  // TODO(persistence): the tunables file.
-
+  persistence::TunablesStore tunables_;
   persistence::TuneLog tuneLog_{os_,
                                 [this] { return state_._SYS_INFO_ENABLE_TUNELOG && pair_.context.CurrentAppsMatch; }};
   redundancy::Pair pair_{{platform_, state_, field_.io.interrupts, tables_, values_, tuneLog_,

@@ -35,7 +35,7 @@ Result Module::tRGStart(StartAs role) {
   AppEventMonitorPID = events_.startMonitor();
   enterState(AppStateCode::Initializing, "Application is initializing");
   state_.app_inited = os_.HVOS_CreateSemaphore("app_inited", 0);
-  // TODO(persistence): create update_ee_mutex.
+  tunables_.createMutex();
   tRGStartLocation = 1;
 
   field_.io.control.WatchdogDisable();
@@ -63,8 +63,7 @@ Result Module::tRGStart(StartAs role) {
 
 // A failure does not end it early: the stop expects everything to be there.
 bool Module::init_application(StartAs role) {
-  // TODO(persistence): init_eeram in place of this loop.
-  for (const EeTableEntry& entry : tables_._eeinittab) loadDefault(values_, entry);
+  tunables_.init_eeram();
   if (platform_.library.HVGetAccountManagement()) {
     events_.SendAppEvent(AppEventCode::Information, "Cyber Security Enabled");
   }
@@ -124,7 +123,8 @@ bool Module::init_blks() {
 
   field_.startHardwareMonitors();
 
-  // TODO(persistence): start LogEventMonitor and the fast logger.
+  field_.eventLog.start(state_.app_inited);
+  // TODO(persistence): start the fast logger.
 
   field_.can.network1.startTasks();
 

@@ -74,7 +74,7 @@ void Module::stopControl() {
 void Module::ShutdownApplicationMemory() {
   field_.stopFreerunThread();
   executive_.KillTaskTimes();
-  // TODO(persistence): end LogEventMonitor.
+  field_.eventLog.stop();
 
   field_.can.close();
 
@@ -119,7 +119,7 @@ void Module::endLastTasks() {
   tRGEndLocation = 16;
 
   os_.HVOS_CloseSemaphore(state_.app_inited);
-  // TODO(persistence): delete update_ee_mutex.
+  tunables_.closeMutex();
   tRGEndLocation = 17;
 
   os_.HVOS_KillProcess(AppEventMonitorPID);

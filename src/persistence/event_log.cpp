@@ -81,7 +81,7 @@ bool EventLog::beginOnNewLine(FileId file) {
   platform::Files& files = platform_.files;
   const auto size = files.HVOS_GetFileSize(file);
   if (!size) return false;
-  if (*size == 0) return files.syncDirectory();  // the log is new, and so may be the backup's name
+  if (*size == 0) return true;
   std::array<uint8_t, 1> last{};
   if (!files.HVOS_seek(file, platform::SeekTo::End, -1) || !files.HVOS_ReadFile(file, last)) return false;
   return last[0] == '\n' || files.HVOS_WriteFile(file, "\n");

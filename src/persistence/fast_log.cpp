@@ -32,8 +32,8 @@ bool FastLog::allocate() {
   ring_ = os_.HVOS_GetMem(kNumLines * columns_.size() * kWordBytes);
   if (ring_) return true;
   os_.print("ERROR:  Not enough RAM for DataLog.\n");
-  context_.platform.events.SendAppEvent(platform::AppEventCode::Error,
-                                        "FATAL ERROR: Not Enough RAM available for DataLog " + std::string(kLoggerName));
+  context_.platform.events.SendAppEvent(
+      platform::AppEventCode::Error, "FATAL ERROR: Not Enough RAM available for DataLog " + std::string(kLoggerName));
   return false;
 }
 

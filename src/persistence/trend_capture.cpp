@@ -30,7 +30,9 @@ int32_t intervalFor(int32_t requestedMs) {
   return roundedUp(requestedMs, kSlowestMs);
 }
 
-void IncRealTime(HVTime& time, uint32_t ms) { time = platform::timer_add(time, platform::TC(0, 0, 0, ms)).value_or(time); }
+void IncRealTime(HVTime& time, uint32_t ms) {
+  time = platform::timer_add(time, platform::TC(0, 0, 0, ms)).value_or(time);
+}
 
 }  // namespace
 

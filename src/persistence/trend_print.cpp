@@ -68,9 +68,10 @@ bool TrendPrint::writeList(RateGroup group, ValueType kind, bool dynamic) {
     written = writeVariable(group, kind, entry);
   }
   if (written && !stopRequested_) return true;
-  file_.abandon(dynamic ? PrintLocation::DynamicOrBoolean : PrintLocation::StaticOrAnalog,
-                HVIO_sprintf("ERROR:  Error writing DATA_LOG_M %s configured %s values",
-                             dynamic ? "dynamically" : "statically", kind == ValueType::Real ? "analog" : nameOf(kind)));
+  file_.abandon(
+      dynamic ? PrintLocation::DynamicOrBoolean : PrintLocation::StaticOrAnalog,
+      HVIO_sprintf("ERROR:  Error writing DATA_LOG_M %s configured %s values", dynamic ? "dynamically" : "statically",
+                   kind == ValueType::Real ? "analog" : nameOf(kind)));
   return false;
 }
 

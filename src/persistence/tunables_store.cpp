@@ -92,7 +92,7 @@ void TunablesStore::restore() {
     const Slot slot = tables_._eeinittab[row].slot;
     std::visit([&]<class T>(const T& value) { values_.at<T>(slot) = value; }, saved_.rows[row]);
   }
-  for (size_t k = 0; k < kIdentifierCount; ++k) *bindings_.identifiers[k] = saved_.identifiers[k];
+  for (size_t k = 0; k < kIdentifierCount; ++k) values_[bindings_.identifiers[k]] = saved_.identifiers[k];
   auto next = saved_.curveValues.begin();
   for (const std::span<float> curve : bindings_.AdaptCurPer) {
     for (float& value : curve) value = *next++;
@@ -101,9 +101,9 @@ void TunablesStore::restore() {
 
 void TunablesStore::loadDefaults() {
   for (const EeTableEntry& row : tables_._eeinittab) loadDefault(values_, row);
-  for (TextSlot* identifier : bindings_.identifiers) *identifier = kDefaultCustomText;
-  *bindings_.identifiers[0] = kDefaultConfigId;
-  *bindings_.identifiers[1] = kDefaultControlId;
+  for (const auto identifier : bindings_.identifiers) values_[identifier] = kDefaultCustomText;
+  values_[bindings_.identifiers[0]] = kDefaultConfigId;
+  values_[bindings_.identifiers[1]] = kDefaultControlId;
 }
 
 bool TunablesStore::rowsChanged() {
@@ -116,7 +116,8 @@ bool TunablesStore::rowsChanged() {
 }
 
 bool TunablesStore::CheckCorvalinVars() const {
-  return !std::ranges::equal(bindings_.identifiers, saved_.identifiers, {}, [](const TextSlot* live) { return *live; });
+  return !std::ranges::equal(bindings_.identifiers, saved_.identifiers, {},
+                             [this](Handle<TextSlot> live) { return values_[live]; });
 }
 
 // The curves have no saved copies, so this looks at the file, and thereby also finds one that is gone or damaged.
@@ -177,7 +178,7 @@ bool TunablesStore::writeSystemInformation(ReplacementFile& file) {
     for (const auto level : kPasswordOrder) file.writeBig(task.*level);
   }
   for (size_t k = 0; k < kIdentifierCount; ++k) {
-    saved_.identifiers[k] = *bindings_.identifiers[k];
+    saved_.identifiers[k] = values_[bindings_.identifiers[k]];
     writeText(file, saved_.identifiers[k].view(), kIdentifierBytes);
   }
   return checkWrite(file.good(), "system information");

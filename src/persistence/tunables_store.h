@@ -20,7 +20,7 @@ class TunablesStore {
   struct Bindings {
     bool& _SYS_INFO_EE_BUSY;
     // ee_ConfigID, ee_ControlID and ee_Custom1 to ee_Custom4. The file keeps 31 characters of each.
-    std::array<TextSlot*, kIdentifierCount> identifiers;
+    std::array<Handle<TextSlot>, kIdentifierCount> identifiers;
     std::span<const std::span<float>> AdaptCurPer;  // the adaptive curves in use
   };
 

@@ -94,7 +94,8 @@ struct DesignFile {
 
 struct ApplicationIdentity {
   const char* uvAppName;            // at most 19 characters
-  const char* _uvGENDATE;           // 24 characters, as "Sat Dec 26 12:00:00 2026"; also called _FrgDate
+  const char* _uvGENDATE;           // 24 characters, as "Sat Dec 26 12:00:00 2026"
+  const char* _FrgDate;             // the same in 19 characters, as "2026-12-26 12.00.00"
   const char* sys_control_name;     // the product's name
   const char* footprintPartNumber;  // the platform software that the application was built for
   const char* OSReleaseDate;

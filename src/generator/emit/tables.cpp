@@ -42,7 +42,7 @@ void writeIdentity(const ApplicationIdentity& identity, TableWriter& out) {
   out.define(fmt("constexpr std::array<DesignFile, {}> kDesignFiles", identity.designFiles.size()) + braced(files) +
              ";\n\n");
   std::string texts;
-  for (const char* text : {identity.uvAppName, identity._uvGENDATE, identity.sys_control_name,
+  for (const char* text : {identity.uvAppName, identity._uvGENDATE, identity._FrgDate, identity.sys_control_name,
                            identity.footprintPartNumber, identity.OSReleaseDate, identity.OSVersionNumber}) {
     texts += quoted(text) + ", ";
   }
