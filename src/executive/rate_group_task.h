@@ -33,6 +33,7 @@ class RateGroupTask {
   // Counts a master tick. True when the group is due.
   bool countDown() { return --frameCount_ <= 0; }
   bool isDueNextTick() const { return frameCount_ == 1; }
+  bool wasReleasedThisTick() const { return frameCount_ == periodTicks(); }
   // Begins the next frame, unless the last is still under way. False when that has now happened too often.
   bool release();
   // Makes the next frame begin by exchanging values with a slower group.

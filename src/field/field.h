@@ -8,6 +8,7 @@
 #include "field/ethernet_settings.h"
 #include "field/io_channels.h"
 #include "field/keypad.h"
+#include "field/logs.h"
 #include "field/modbus_links.h"
 #include "field/probe_monitor.h"
 #include "field/real_time_clock.h"
@@ -59,7 +60,7 @@ class Field {
   CanNetworks can{{{platform, platform.target.can, state.VmeMasterController}, values, state.AllRgExecutedwMMM}};
 
   persistence::EventLog eventLog{platform};
-  // TODO(persistence): the value log and the data loggers.
+  Logs logs{platform, values, tables, state};
 
  private:
   void freeRun();

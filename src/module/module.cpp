@@ -49,8 +49,9 @@ void Module::beginFrame(RateGroup group) {
   if (group == RateGroup::R10) field_.can.receive();
 }
 
-void Module::logFrame(RateGroup /*group*/) {
-  // TODO(persistence): populate the trend log; R160 then calls UpdateDataLogOutputValues.
+void Module::logFrame(RateGroup group) {
+  field_.logs.trend.populateData_Log_Values(group, executive_.task(RateGroup::R160).wasReleasedThisTick());
+  if (group == RateGroup::R160) field_.logs.trend.UpdateDataLogOutputValues();
 }
 
 void Module::endNetworkYield() {

@@ -5,6 +5,7 @@ namespace kest::module {
 
 std::vector<ShellFunction> Module::shellFunctions() {
   using Arguments = ShellFunction::Arguments;
+  persistence::ValueLog& valueLog = field_.logs.conditions.file;
   std::vector<ShellFunction> functions{
       {"_SuspendRateGroups", 0, [this](const Arguments&) { executive_._SuspendRateGroups(); }},
 
@@ -25,7 +26,12 @@ std::vector<ShellFunction> Module::shellFunctions() {
       {"ToggleKestDBugLED", 1, [this](const Arguments& a) { field_.io.panel.ToggleKestDBugLED(a[0]); }},
       {"UseAllTPs", 1, [this](const Arguments& a) { field_.io.panel.UseAllTPs(a[0] == 1); }},
 
-      // TODO(persistence): the tunables file's and the trend log's functions.
+      {"TriggerDataLogRefresh", 0, [this](const Arguments&) { field_.logs.trend.TriggerDataLogRefresh(); }},
+      {"NVLogReadBuffer", 0, [&](const Arguments&) { valueLog.NVLogReadBuffer(); }},
+      {"NVLogReadBufferElement", 1,
+       [&](const Arguments& a) { os_.printf("%f\n", valueLog.NVLogReadBufferElement(a[0])); }},
+      {"NVLogReadTable", 0, [&](const Arguments&) { os_.printf("%d\n", valueLog.NVLogReadTable()); }},
+      {"GetCountNumWrites", 0, [&](const Arguments&) { os_.printf("%d\n", valueLog.GetCountNumWrites()); }},
 
       {"CanOpenImageDump", 1, [this](const Arguments& given) { field_.can.CanOpenImageDump(given[0]); }},
   };

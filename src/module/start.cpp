@@ -1,4 +1,5 @@
 // tRGStart: brings everything up with its tasks waiting, then releases them all at once.
+#include "generated/handles.h"
 #include "module/module.h"
 
 namespace kest::module {
@@ -118,21 +119,21 @@ void Module::init_io() {
 // False when the memory for a data log could not be had.
 bool Module::init_blks() {
   executive_.CreateAllRgTasks();
-  // TODO(persistence): allocate the fast log's area; without it the result is false.
+  const bool fastLogFits = field_.logs.fast.allocate();
   program_.initBlocks(values_);
 
   field_.startHardwareMonitors();
 
   field_.eventLog.start(state_.app_inited);
-  // TODO(persistence): start the fast logger.
+  field_.logs.fast.start(state_.app_inited);
+  field_.logs.conditions.start();
 
   field_.can.network1.startTasks();
 
-  // TODO(routing): start the value-log task.
-
   startCommunications();
-  // TODO(persistence): load the trend log's configuration, and start DATA_LOG_M.
-  return true;
+  const bool trendLogFits = field_.logs.trend.LoadStaticDATA_LOG_M_Configuration(generated::trendLogValues);
+  field_.logs.trend.start(state_.app_inited);
+  return fastLogFits && trendLogFits;
 }
 
 void Module::startCommunications() {

@@ -78,13 +78,10 @@ void Module::ShutdownApplicationMemory() {
 
   field_.can.close();
 
-  // TODO(persistence): end the fast logger and free its area.
-
-  // TODO(routing): end the value-log task.
-
+  field_.logs.fast.stop();
+  field_.logs.conditions.stop();
   modbus_.stopListener();
-
-  // TODO(persistence): end DATA_LOG_M and free its memory.
+  field_.logs.trend.stop();
   executive_.stopIdleCounter();
   tRGEndLocation = 7;
 }
