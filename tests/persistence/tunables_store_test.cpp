@@ -1,0 +1,202 @@
+#include "persistence/tunables_store.h"
+
+#include <gmock/gmock.h>
+
+#include "small_application.h"
+#include "support/rig.h"
+
+namespace kest::persistence {
+namespace {
+
+using namespace std::string_literals;
+using support::DiskFault;
+using support::event;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+std::string padded(std::string text, size_t size) { return text.append(size - text.size(), '\0'); }
+
+class Tunables : public testing::Test {
+ protected:
+  // As after a power cycle.
+  void boot() {
+    rig.restart();
+    rig.events().clear();
+    values = ValueMemory(kTables.layout);
+    curve = {};
+    store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves});
+    rig.run([&] {
+      store->createMutex();
+      store->init_eeram();
+    });
+  }
+  bool save() {
+    bool saved = false;
+    rig.run([&] { saved = store->update_ee(); });
+    return saved;
+  }
+  // Gives every kind of saved value a setting that follows from `n`.
+  void tune(int n) {
+    values[kGain] = curve[1] = static_cast<float>(n);
+    values[kCount] = n;
+    values[kWhen] = {static_cast<uint32_t>(n), 0};
+    values[kLabel] = values[kIdentifiers[5]] = TextSlot(std::to_string(n));
+  }
+  bool tunedTo(int n) {
+    const std::string text = std::to_string(n);
+    return values[kGain] == static_cast<float>(n) && curve[1] == static_cast<float>(n) && values[kCount] == n &&
+           values[kWhen].seconds == static_cast<uint32_t>(n) && values[kLabel].view() == text &&
+           values[kIdentifiers[5]].view() == text;
+  }
+
+  support::Rig rig;
+  ValueMemory values{kTables.layout};
+  bool busy = false;
+  std::array<float, 2> curve{};
+  const std::array<std::span<float>, 1> curves{curve};
+  std::optional<TunablesStore> store;
+};
+
+TEST_F(Tunables, FirstStartWritesTheDefaultsToAPrivateFile) {
+  rig.folder.write("APP.ee.tmp", "left by a power cut");
+  boot();
+  EXPECT_THAT(rig.events(), ElementsAre(event(3, "Initializing EE: No existing save-file: APP.ee")));
+  const std::string custom = padded("NoVal", 32);
+  EXPECT_EQ(rig.folder.read("APP.ee"),
+            "EE Tunables Save File (Binary Format)\n"s + kApplicationLine + padded("Thu Dec 14 08:06:45 2023", 28) +
+                "\x3F\xC0\0\0\xFF\xFF\xFF\xFE\0\0\0\1"s + padded("Pump", 40) + "\0\0\0\x09"s + padded("", 12) +
+                padded("Dflt Config ID", 32) + padded("Dflt Control ID", 32) + custom + custom + custom + custom +
+                padded("", 8));
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(rig.folder.path() / "APP.ee").permissions(),
+            perms::owner_read | perms::owner_write);
+}
+
+TEST_F(Tunables, WritesOnlyWhenSomethingDiffersFromTheFile) {
+  boot();
+  const auto writes = [&](const std::function<void()>& change) {
+    change();
+    rig.disk.operations.clear();
+    EXPECT_TRUE(save());
+    return std::ranges::count(rig.disk.operations, "rename") == 1;
+  };
+  EXPECT_FALSE(writes([] {}));
+  EXPECT_FALSE(writes([&] { values[kWhen].microseconds = 5; }));
+  EXPECT_TRUE(writes([&] { values[kFlag] = false; }));
+  EXPECT_TRUE(writes([&] { values[kIdentifiers[1]] = "Unit 2"; }));
+  EXPECT_TRUE(writes([&] { curve[0] = 3; }));
+  EXPECT_TRUE(writes([&] { std::filesystem::remove(rig.folder.path() / "APP.ee"); }));
+  EXPECT_TRUE(writes([&] { std::filesystem::resize_file(rig.folder.path() / "APP.ee", 140); }));
+  EXPECT_FALSE(writes([] {}));
+}
+
+TEST_F(Tunables, AFaultAtAnyOperationLeavesTheOldSettingsOrTheNew) {
+  boot();
+  for (const DiskFault fault : {DiskFault::PowerCut, DiskFault::Full, DiskFault::FailOnce}) {
+    int failures = 0;
+    for (size_t after = 0;; ++after) {
+      SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " after " << after);
+      tune(10);
+      ASSERT_TRUE(save());
+      tune(20);
+      rig.events().clear();
+      rig.disk.inject(fault, after);
+      const bool saved = save();
+      if (!rig.disk.struck()) break;
+      failures += !saved;
+      EXPECT_TRUE(saved || std::ranges::count(rig.events(), 6, &support::Report::code) > 0);
+      EXPECT_FALSE(busy);
+
+      rig.disk.cutPower();
+      boot();
+      EXPECT_THAT(rig.events(), IsEmpty());
+      EXPECT_TRUE(tunedTo(20) || (!saved && tunedTo(10)));
+    }
+    rig.disk.repair();
+    EXPECT_GT(failures, 1);
+  }
+}
+
+TEST_F(Tunables, ASaveAfterAFailedOneWritesAgain) {
+  boot();
+  for (int32_t after = 0; after < 20; ++after) {
+    values[kCount] = after;
+    rig.disk.inject(DiskFault::FailOnce, after);
+    save();
+    rig.disk.repair();
+    EXPECT_TRUE(save());
+    boot();
+    EXPECT_EQ(values[kCount], after);
+  }
+}
+
+TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
+  boot();
+  tune(20);
+  rig.events().clear();
+  rig.disk.inject(DiskFault::Full);
+  EXPECT_FALSE(save());
+  // The heading's 38 + 59, the date's 28, the rows' 56, the curve's 8, and 460.
+  EXPECT_THAT(rig.events(),
+              ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
+  EXPECT_FALSE(rig.folder.has("APP.ee.tmp"));
+}
+
+TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {
+  boot();
+  const std::string defaults = rig.folder.read("APP.ee");
+  tune(20);
+  save();
+  const std::string good = rig.folder.read("APP.ee");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    return std::string(good).replace(good.find(from), from.size(), to);
+  };
+  const auto creating = event(3, "Initializing EE: Creating new save-file: APP.ee");
+  const auto noTitle = event(3, "Error in ReadValidateEEFileHeading (Cannot read FileMode marker)");
+  const std::pair<std::string, std::vector<support::Report>> cases[] = {
+      {"", {noTitle, creating}},
+      {std::string(100'000, 'x'), {noTitle, creating}},
+      {changed("2023", "2022"),
+       {event(3, "Error in ReadValidateEEFileHeading (Invalid ApplicationName or ForgeDate)"), creating}},
+      {changed("Binary", "Text"), {}},
+      {changed("\nThu", "\nFri"), {}},
+      {good.substr(0, 100), {event(6, "Error in ReadEETable(GENDATE)")}},
+      {good.substr(0, 130), {event(6, "Error in ReadEETable(INTEGER)")}},
+      {good.substr(0, 150), {event(6, "Error in ReadEETable(STRNG)")}},
+      {good.substr(0, 200), {event(6, "Error in ReadEETable(system information)")}},
+      {good.substr(0, good.size() - 1), {event(6, "Error in ReadEETable(CAL_CUR)")}},
+  };
+  for (const auto& [content, reports] : cases) {
+    rig.folder.write("APP.ee", content);
+    boot();
+    EXPECT_THAT(rig.events(), ElementsAreArray(reports));
+    EXPECT_EQ(values[kGain], 1.5f);
+    EXPECT_EQ(rig.folder.read("APP.ee"), defaults);
+  }
+}
+
+TEST_F(Tunables, TextsWithoutATerminatorAreCut) {
+  boot();
+  std::string file = rig.folder.read("APP.ee");
+  file.replace(file.find("Pump"), 40, 40, 'p').replace(file.find("Dflt Config"), 32, 32, 'c');
+  rig.folder.write("APP.ee", file);
+  boot();
+  EXPECT_EQ(values[kLabel].view(), std::string(39, 'p'));
+  EXPECT_EQ(values[kIdentifiers[0]].view(), std::string(31, 'c'));
+}
+
+TEST_F(Tunables, SavesTakeTurns) {
+  boot();
+  const int64_t began = rig.nowMs();
+  int done = 0;
+  for (int task = 0; task < 2; ++task) rig.spawn([&] { done += store->update_ee(); });
+  ASSERT_TRUE(rig.runUntil([&] { return done == 1; }));
+  rig.runFor(std::chrono::milliseconds(100));
+  EXPECT_TRUE(busy);
+  ASSERT_TRUE(rig.runUntil([&] { return done == 2; }));
+  EXPECT_EQ(rig.nowMs() - began, 400);
+}
+
+}  // namespace
+}  // namespace kest::persistence
