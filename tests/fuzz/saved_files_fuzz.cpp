@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kest::persistence;
   if (size == 0) return 0;
   const auto file = [&](const std::string& heading) {
-    return (data[0] % 2 == 1 ? heading : "").append(platform::textOf({data + 1, size - 1}));
+    return std::string(data[0] % 2 == 1 ? heading : "").append(platform::textOf({data + 1, size - 1}));
   };
   const std::string saveFile = file(std::string(kTunablesTitle) + "\n" + kApplicationLine);
   parseTunables(platform::bytesOf(saveFile), kTables, 2);
