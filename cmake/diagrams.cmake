@@ -1,5 +1,6 @@
 option(KEST_OPEN_INPUTS "Let names that no diagram defines read 0" ON)
 option(KEST_OPTIMIZE_GENERATED "Optimise the generated code; without it, diagrams rebuild several times faster" ON)
+set(KEST_GENERATOR "" CACHE FILEPATH "When cross-compiling: the kest_generate of a build for this machine")
 
 # kest_diagrams(NAME DIAGRAMS FILE... [PATTERNS FILE...] [USES TARGET...])
 #
@@ -22,6 +23,10 @@ function(kest_diagrams name)
 ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
 
   add_executable(${name}_generate ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
+  set(generator ${name}_generate)
+  if(CMAKE_CROSSCOMPILING)
+    set(generator ${KEST_GENERATOR})
+  endif()
   target_link_libraries(${name}_generate PRIVATE kest_generator_main kest_generator)
   target_compile_options(${name}_generate PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all
                                                   -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
@@ -36,9 +41,9 @@ ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
   add_custom_command(
     OUTPUT ${out}/stamp
     BYPRODUCTS ${code} ${out}/application.h ${out}/handles.h ${out}/handles.cpp
-    COMMAND ${name}_generate ${out} $<$<BOOL:${KEST_OPEN_INPUTS}>:--allow-open-inputs>
+    COMMAND ${generator} ${out} $<$<BOOL:${KEST_OPEN_INPUTS}>:--allow-open-inputs>
     COMMAND ${CMAKE_COMMAND} -E touch ${out}/stamp
-    DEPENDS ${name}_generate
+    DEPENDS ${generator}
     COMMENT "Generating ${name} from its diagrams"
     COMMAND_EXPAND_LISTS)
 

@@ -2,6 +2,7 @@
 
 program_packages=(g++ cmake ninja-build ccache libboost-context-dev libcli11-dev libcrypt-dev zlib1g-dev)
 test_packages=(clang-format pkgconf libgtest-dev libgmock-dev libmodbus-dev python3 python3-can python3-serial)
+check_packages=(clang clang-tidy libclang-rt-14-dev g++-powerpc-linux-gnu)
 
 # install_missing PACKAGE...
 install_missing() {

@@ -26,10 +26,11 @@ class LocatedMistake : public Mistake {
 
 }  // namespace
 
-Console::Console(Controller& controller, std::ostream& out, std::function<bool()> switchedOff)
+Console::Console(Controller& controller, std::ostream& out, std::function<bool()> switchedOff,
+                 std::vector<BoardSignal> furtherSignals)
     : controller_(controller),
       queue_(controller.kernel.queue()),
-      values_(controller),
+      values_(controller, std::move(furtherSignals)),
       out_(out),
       switchedOff_(std::move(switchedOff)) {}
 

@@ -11,8 +11,10 @@ namespace kest::host {
 
 class Console {
  public:
-  // `switchedOff` is asked now and then. Once it is true, the console ends as after `quit`.
-  Console(Controller& controller, std::ostream& out, std::function<bool()> switchedOff);
+  // `switchedOff` is asked now and then. Once it is true, the console ends as after `quit`. `furtherSignals` are
+  // those of whatever is wired to the board.
+  Console(Controller& controller, std::ostream& out, std::function<bool()> switchedOff,
+          std::vector<BoardSignal> furtherSignals = {});
 
   // These two throw Mistake. A script's begins with FILE:LINE. The path "-" is standard input.
   void execute(std::string_view line);

@@ -43,8 +43,10 @@ void requireStarted(Controller& controller) {
   if (!controller.isStarted()) throw Mistake("a started module", "a stopped one");
 }
 
-NamedValues::NamedValues(Controller& controller)
-    : controller_(controller), tables_(controller.module().tables()), signals_(signalsOf(controller.board)) {}
+NamedValues::NamedValues(Controller& controller, std::vector<BoardSignal> furtherSignals)
+    : controller_(controller), tables_(controller.module().tables()), signals_(signalsOf(controller.board)) {
+  std::ranges::move(furtherSignals, std::back_inserter(signals_));
+}
 
 NamedValue NamedValues::find(const Word& name) const {
   if (const auto signal = std::ranges::find(signals_, name.text, &BoardSignal::name); signal != signals_.end()) {

@@ -24,7 +24,7 @@ struct NamedValue {
 
 class NamedValues {
  public:
-  explicit NamedValues(Controller& controller);
+  NamedValues(Controller& controller, std::vector<BoardSignal> furtherSignals);
 
   // Throws a Mistake that offers the nearest names.
   NamedValue find(const Word& name) const;
