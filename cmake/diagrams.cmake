@@ -2,13 +2,12 @@ option(KEST_OPEN_INPUTS "Let names that no diagram defines read 0" ON)
 option(KEST_OPTIMIZE_GENERATED "Optimise the generated code; without it, diagrams rebuild several times faster" ON)
 set(KEST_GENERATOR "" CACHE FILEPATH "When cross-compiling: the kest_generate of a build for this machine")
 
-# kest_diagrams(NAME DIAGRAMS FILE... [PATTERNS FILE...] [USES TARGET...])
+# kest_generator(PROGRAM DIAGRAMS FILE... [PATTERNS FILE...])
 #
-# Links the diagrams into a generator, runs it, and compiles what it writes into the libraries NAME_handles
-# ("generated/handles.h") and NAME_generated ("generated/application.h"). The diagram some_topic.cpp defines
-# `void someTopic(Diagram&)`; PATTERNS are sources that diagrams share. USES holds the functions of native blocks.
-function(kest_diagrams name)
-  cmake_parse_arguments(arg "" "" "DIAGRAMS;PATTERNS;USES" ${ARGN})
+# Links diagrams into a generator. The diagram some_topic.cpp defines `void someTopic(Diagram&)`; PATTERNS are sources
+# that diagrams share.
+function(kest_generator program)
+  cmake_parse_arguments(arg "" "" "DIAGRAMS;PATTERNS" ${ARGN})
 
   foreach(file ${arg_DIAGRAMS})
     cmake_path(GET file STEM function)
@@ -22,14 +21,18 @@ function(kest_diagrams name)
   file(CONFIGURE OUTPUT draw_all.cpp CONTENT "#include \"generator/diagram.h\"\n\nnamespace kest::application {\n\n\
 ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
 
-  add_executable(${name}_generate ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
-  set(generator ${name}_generate)
-  if(CMAKE_CROSSCOMPILING)
-    set(generator ${KEST_GENERATOR})
-  endif()
-  target_link_libraries(${name}_generate PRIVATE kest_generator_main kest_generator)
-  target_compile_options(${name}_generate PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all
-                                                  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  add_executable(${program} ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
+  target_link_libraries(${program} PRIVATE kest_generator_main kest_generator)
+  target_compile_options(${program} PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all
+                                            -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endfunction()
+
+# kest_generate(NAME GENERATOR [USES TARGET...])
+#
+# Runs a generator, and compiles what it writes into the libraries NAME_handles ("generated/handles.h") and
+# NAME_generated ("generated/application.h"). USES holds the functions of native blocks.
+function(kest_generate name generator)
+  cmake_parse_arguments(arg "" "" "USES" ${ARGN})
 
   set(includes ${PROJECT_BINARY_DIR}/include/${name})
   set(out ${includes}/generated)

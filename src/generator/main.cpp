@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   emitProgram(application, files);
   emitTables(application, files);
   emitHandles(application, files);
+  emitEventLists(application, files);
   for (const auto& [name, contents] : files) {
     if (!writeIfChanged(std::filesystem::path(arguments[0]) / name, contents)) return 1;
   }

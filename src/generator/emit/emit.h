@@ -14,6 +14,7 @@ inline constexpr int kFilesPerGroup = 3;
 void emitProgram(const Application& application, Files& files);
 void emitTables(const Application& application, Files& files);
 void emitHandles(const Application& application, Files& files);
+void emitEventLists(const Application& application, Files& files);
 
 // The XML document that tools download, and the form in which they get it.
 std::string interfaceDefinition(const Application& application);
