@@ -19,6 +19,20 @@ void temperatureNodes(const Sheet& can2) {
   can2.B_NAME("USE_TC", tunable(false));
 }
 
+// The search gives up when it has gone round all the baud codes a number of times.
+void limitBaudSearch(const Sheet& search, const Bool& begun, const Bool& next) {
+  const Bool wentRound = search["BAUD_CYCLER.CMP_OUT"];
+  auto rounds = search.COUNTER(
+      "ERROR", wentRound,
+      {.reset = previous(search["ERROR.CMP_OUT"]), .compare = search.A_NAME("CYCLE_TOTAL", tunable(3.0f, 1, 1000))});
+  auto timedOut = search.LATCH_R("TIME_OUT_ERROR", {.set = rounds["CMP_OUT"], .reset = begun});
+  search.pin("TIME_OUT", timedOut);
+
+  search.ZMINUS1_B("TIME_OUT_ERROR_Z", timedOut);
+  search.ZMINUS1_B("TRIGGER_Z", search.OR("NEXT_BAUD_AND_OR", {begun, next}));
+  search.ZMINUS1_B("CYCLER_CMP_Z", wentRound);
+}
+
 // Tries the baud codes 0 to 3 in turn, resetting the network for each, until it is healthy. Gives the reset pulse.
 Bool searchBaudRate(Diagram& diagram) {
   const Bool configuring = "MASTER.IO_LOCK_OR_PWR.B_NAME";
@@ -41,6 +55,7 @@ Bool searchBaudRate(Diagram& diagram) {
   auto wrap = later.OR("RST_CYC", {begun, search["CYCLER_CMP_Z.ZMINUS1_B"]});
   auto code = later.A_TO_INT("A_TO_INT",
                              {later.COUNTER("BAUD_CYCLER", next, {.reset = wrap, .compare = tunable(4.0f, 0, 10)})});
+  limitBaudSearch(search.in(R160, 111), begun, next);
 
   // The delay lets the counter wrap before its code is taken.
   auto settled = later.DELAY("TRIG_DLY", later.OR("RST", {next, begun}), {.on = 0.5f});

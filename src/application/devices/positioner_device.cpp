@@ -1,13 +1,10 @@
 // The device compound of each valve positioner: which valve it serves, the demand and the shutdown that follow from
 // that, and the stroking of the valve by hand in calibration mode.
+#include "application/patterns/forced_setpoint.h"
 #include "generator/diagram.h"
 
 namespace kest::application {
 namespace {
-
-// The commands of COMMANDS, and the positions of FORCE_SETPT, by number.
-enum Command { kRaise = 1, kLower, kOpenFully, kCloseFully, kGoTo };
-enum Position { kClosed = 1, kOpen, kEntered };
 
 // The function in force. It changes only while the outputs are locked.
 Int adoptFunction(const Sheet& device, const Int& configured) {
@@ -21,64 +18,13 @@ Int adoptFunction(const Sheet& device, const Int& configured) {
       .SAMP_ITUNE("ACT_FUNCTION", tunable(1, 1, 4), {.sample = sample, .value = offered, .entryEnabled = True});
 }
 
-// Which way the stroking moves. Each movement is stored until it arrives, or another command or a release stops it.
-struct Movements {
-  Bool lowering;
-  Bool raising;
-  Bool goingTo;
-  Bool goToPulse;
-};
-
-Movements commandMovements(const Sheet& device, const Bool& forcing) {
-  auto commands = device.MOM_CMD(
-      "COMMANDS", {.seconds = 60,
-                   .settings = {tunable(false).tool("QT_FORCE_RAISE"), tunable(false).tool("QT_LOWER_IN"),
-                                tunable(false).tool("QT_GOTO_MAX"), tunable(false).tool("QT_GOTO_MIN"),
-                                tunable(false).tool("QT_GOTO_CMD")}});
-  const auto arrivedAt = [&](Position k) {
-    return device.ZMINUS1_B(fmt("P_LIM_{}_DLY", int{k}), device[fmt("FORCE_SETPT.P_LIM_{}", int{k})]);
-  };
-  const auto movement = [&](const char* name, const Bool& command, const Bools& stops) {
-    return device.B_ACTION(name, {.on = {command}, .unless = stops, .qualifier = tunable(kStored, 1, 8)});
-  };
-
-  // The end of forcing takes the forced position back to 0, ready for the next time.
-  auto notForcing = device.NOT("FRC_NOT", forcing);
-  auto ended = device.ONE_SHOT("RST_FRC", notForcing, {.length = tunable(0.5f, 0.01, 10)});
-  auto lower = device.OR("LWR_CMD", {ended, commands[kCloseFully], commands[kLower]});
-  auto raise = device.OR("RSE_CMD", {commands[kOpenFully], commands[kRaise]});
-  auto goTo = device.ONE_SHOT("GOTO_OS", commands[kGoTo], {.length = tunable(0.32f, 0, 5)});
-
-  auto lowerReleased =
-      device.ONE_SHOT("NO_MOM_LWR_RST", device.NOT("NO_MOM_LWR", commands[kLower]), {.length = tunable(0.1f, 0, 5)});
-  auto raiseReleased =
-      device.ONE_SHOT("NO_MOM_RST", device.NOT("NO__MOM_RSE", commands[kRaise]), {.length = tunable(0.1f, 0, 5)});
-  auto wasGoingTo = device.ZMINUS1_B("GOTO_CMD_DLY", device["GOTO_CMD.B_ACTION"]);
-
-  return {
-      .lowering = movement("FRC_LWR", lower, {lowerReleased, arrivedAt(kClosed), wasGoingTo, raise}),
-      .raising = movement("FRC_RSE", raise, {raiseReleased, arrivedAt(kOpen), wasGoingTo, notForcing, lower}),
-      .goingTo = movement("GOTO_CMD", goTo, {arrivedAt(kEntered), notForcing, raise, lower}),
-      .goToPulse = goTo,
-  };
-}
-
 Real forcedPosition(const Sheet& device, const Bool& forcing) {
-  const Movements move = commandMovements(device, forcing);
-
-  // Every start of forcing clears the entered position, and a go-to keeps the one that it began with.
-  auto entered =
-      device.SAMP_TUNE("ENTR_SETPT", tunable(0.0f, 0, 100).tool("QT_FORCE_GOTO"),
-                       {.sample = forcing, .value = 0, .low = 0, .high = 100, .entryEnabled = tunable(true)});
-  auto target = device.A_SW("ENTR_SETPT_A_SW", move.goToPulse, {.on = entered, .off = ownOutput});
-
-  // Without forcing, the way back to 0 takes no time.
-  auto strokingDown = device.AND("LWR_RT_ENBL", {move.lowering, forcing});
-  auto stroking = device.OR("FRC_RATE_OR", {move.raising, strokingDown, move.goingTo});
-  auto rate = device.A_NAME("FORCE_RATE", "CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE");
-  return device.RAMP("FORCE_SETPT", {.positions = {{move.lowering, 0}, {move.raising, 100}, {move.goingTo, target}},
-                                     .rates = {{stroking, rate}},
-                                     .rate = 1000000.0f});
+  return forcedSetpoint(device, {.forcing = forcing,
+                                 .rate = "CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE",
+                                 .lowEnd = 0,
+                                 .highEnd = 100,
+                                 .entryMax = 100,
+                                 .releasePulse = tunable(0.1f, 0, 5)});
 }
 
 // The inputs of both multiplexers stand in the order of the functions: not used, HP, HP2, LP.
