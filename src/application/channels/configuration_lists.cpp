@@ -1,11 +1,9 @@
 // The settings of the speeds, the start and the operating options. They are adopted only while configuration is
 // enabled: the control reads the lists, never the tunables.
-#include "generator/diagram.h"
+#include "application/patterns/configuration_checks.h"
 
 namespace kest::application {
 namespace {
-
-Listing whileConfiguring() { return {.enable = "MASTER.IO_LOCK_OR_PWR.B_NAME"}; }
 
 Bool option(const char* toolName, bool byDefault = false) { return tunable(byDefault).tool(toolName); }
 
