@@ -58,6 +58,10 @@ void valveDemand(Diagram& diagram) {
   auto outputs = ctrl.sheet("IFACE_OUT_ISOL");
   outputs.A_NAME("ISOL_VLV_DMD", demand);
   outputs.in(R20, 8).B_NAME("AUTO_ENBLED", automatic);
+
+  // The demand from before a failure could disturb it, for holding the valve.
+  auto history = ctrl.in(R80);
+  history.ZMINUS1("ZDMD1", history.ZMINUS1("ZDMD2", demand));
 }
 
 PidTuning tuningTerms(const Sheet& slow) {
