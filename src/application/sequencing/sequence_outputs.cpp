@@ -44,7 +44,7 @@ void relayFlags(Diagram& diagram) {
 void levelSwitchSources(const Sheet& relays) {
   constexpr size_t kSources = 30;
   Reals sources{tunable(0.0f)};
-  for (const char* readout : {"SPEED"}) {
+  for (const char* readout : {"SPEED", "SPD_SETPT", "KW_UNIT_LOAD_NAME", "LD_SHARE", "CASC_IN_NAME", "CASC_SETPT", "AUX_INPUT", "AUX_SETPT", "AUX2_INPUT", "AUX2_SETPT", "VALVE_LMT_NAME", "LSS_VALUE", "HP_DEMAND", "HP2_DEMAND", "INLET_PRES_NAME"}) {
     sources.push_back(fmt("AO_MUX.{}.A_NAME", readout));
   }
   sources.push_back("AI_MUX.EXHAUST_PRES.A_NAME");
