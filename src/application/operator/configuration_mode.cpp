@@ -32,8 +32,10 @@ void calibrationPermissives(const Sheet& cal) {
 void displayOptions(const Sheet& master) {
   constexpr int kSecondsInAYear = 31'536'000;
   auto id = master.sheet("SYS_ID");
-  auto seconds = master.A_TO_INT("DLY_IN_SEC", {id.MULTIPLY("CONVRT", {3600, id.A_NAME("SS_HOURS", tunable(4.0f, 0.1, 24))})});
-  auto screenSaver = master.I_SW("APP_OVRD", master.B_NAME("DISABL_SS", tunable(false)), {.on = kSecondsInAYear, .off = seconds});
+  auto seconds =
+      master.A_TO_INT("DLY_IN_SEC", {id.MULTIPLY("CONVRT", {3600, id.A_NAME("SS_HOURS", tunable(4.0f, 0.1, 24))})});
+  auto screenSaver =
+      master.I_SW("APP_OVRD", master.B_NAME("DISABL_SS", tunable(false)), {.on = kSecondsInAYear, .off = seconds});
   id.in(R160, 92).I_NAME("SS_SECONDS", screenSaver);
 
   // The display opens on the overview only when the configuration is sound.
@@ -53,14 +55,16 @@ void productIdentity(Diagram& diagram, const Sheet& master) {
 
   // The display checks the operator's password itself, and so must be able to read it.
   constexpr int kPasswordLevel = 2;
-  auto password = master.S_NAME(
-      "OPERATOR_PASSWORD", tunable("").tool("QT_OPER_PW").secret().readLevel(kPasswordLevel).writeLevel(kPasswordLevel));
+  auto password =
+      master.S_NAME("OPERATOR_PASSWORD",
+                    tunable("").tool("QT_OPER_PW").secret().readLevel(kPasswordLevel).writeLevel(kPasswordLevel));
   diagram.describe(password, {.readLevel = kPasswordLevel, .secret = true});
 }
 
 // A save is shown long enough to be seen, and the processor's idle time as a mean of 10 s.
 void executiveStatus(const Sheet& master) {
-  master.B_NAME("EE_BUSY", master.ONE_SHOT("EE_BUSY_OS", "_MASTER._SYS_INFO.EE_BUSY", {.length = tunable(2.0f, 1, 10)}));
+  master.B_NAME("EE_BUSY",
+                master.ONE_SHOT("EE_BUSY_OS", "_MASTER._SYS_INFO.EE_BUSY", {.length = tunable(2.0f, 1, 10)}));
   auto idle = master.I_TO_AN("I_TO_AN", {"_MASTER._SYS_INFO.IDLE_TIME"});
   master.A_NAME("IDLE_TIME_AVG",
                 master.RUNNING_AVG("IDLE_10S_AVG", idle, {.window = 250, .everyNthPass = tunable(1, 1, 100000)}));

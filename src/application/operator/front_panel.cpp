@@ -17,10 +17,11 @@ Bool restartRequest(const Sheet& io) {
 // Every key but TRIP_VIEW wakes the backlight, and so does a reset.
 Bool unattended(const Sheet& io) {
   Bools activity;
-  for (const char* name :
-       {"MODE", "ALARM_VIEW", "SOFT_KEY_1", "SOFT_KEY_2", "SOFT_KEY_3", "SOFT_KEY_4", "STOP", "ESC", "SCRN_L", "SCRN_R",
-        "SCRN_UP", "SCRN_DN", "ADJ_UP", "ADJ_DN", "RESET", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT",
-        "NINE", "ZERO", "DECIMAL_PT", "PLUS_MINUS", "BACK_SPACE", "SHIFT", "BRIGHTNESS", "START", "HOME", "ENTER"}) {
+  for (const char* name : {"MODE",  "ALARM_VIEW", "SOFT_KEY_1", "SOFT_KEY_2", "SOFT_KEY_3", "SOFT_KEY_4", "STOP",
+                           "ESC",   "SCRN_L",     "SCRN_R",     "SCRN_UP",    "SCRN_DN",    "ADJ_UP",     "ADJ_DN",
+                           "RESET", "ONE",        "TWO",        "THREE",      "FOUR",       "FIVE",       "SIX",
+                           "SEVEN", "EIGHT",      "NINE",       "ZERO",       "DECIMAL_PT", "PLUS_MINUS", "BACK_SPACE",
+                           "SHIFT", "BRIGHTNESS", "START",      "HOME",       "ENTER"}) {
     activity.push_back(key(name));
   }
   activity.push_back("RESET.RESET.B_NAME");
@@ -44,8 +45,8 @@ Bool overheated(const Sheet& io) {
 void backlight(const Sheet& io, const Bool& tooHot, const Bool& idle) {
   auto dimmed = io.OR("DIM_OR_HOT", {tooHot, idle});
   auto limit = io.A_SW("MAX_BRIGHT", dimmed, {.on = tunable(25.0f, kDimmest, kBrightest), .off = kBrightest});
-  auto save = io.sheet("MASTER").B_ACTION("IH_SAVE_PB",
-                                          {.on = {"MASTER.COMMANDS.OUT_1", tunable(false)}, .unless = {tunable(false)}});
+  auto save = io.sheet("MASTER").B_ACTION(
+      "IH_SAVE_PB", {.on = {"MASTER.COMMANDS.OUT_1", tunable(false)}, .unless = {tunable(false)}});
   auto saved = io.SAMP_TUNE("SAVE_BRIGHT", tunable(75.0f, kDimmest, kBrightest),
                             {.sample = io.AND("SAVEBRIGHT", {io.NOT("SAVEBRIGHT:IN_1!", dimmed), save}),
                              .value = io["KEYPAD_K9T.BRIGHTNESS_OUT"],
@@ -64,12 +65,15 @@ void watchDisplay(const Sheet& mode, const Bool& restart) {
                                {.length = tunable(200.0f, 20, 300), .reset = heartbeat});
   auto blink = mode.AND("BLINK_ALMLED", {booting, "F_KEY.BLINK_OFF.ONE_SHOT", silent});
   mode.T_FLIPFLOP("BEAT", {mode["LOOP1.ZMINUS1_B"]});
-  mode.sheet("KESTK9T_IO").in(R80, 1).B_SW("INIT_BLINK", mode["BOOT_CMPLT.NOT"], {.on = "ALARMS.ALARM_LED.B_NAME", .off = blink});
+  mode.sheet("KESTK9T_IO")
+      .in(R80, 1)
+      .B_SW("INIT_BLINK", mode["BOOT_CMPLT.NOT"], {.on = "ALARMS.ALARM_LED.B_NAME", .off = blink});
 }
 
 void chassisAlarm(const Sheet& io, const Bool& tooHot) {
-  auto latched = io.LATCH1("CHASS_SUM_ALMS", {key("DISP_BKLT_FLT"), "_MASTER._SYS_INFO.FAULT", tooHot, io["CAL_FLT.AND"]},
-                           {.reset = "RESET.RESET.B_NAME", .inhibit = tunable(false), .holds = true});
+  auto latched =
+      io.LATCH1("CHASS_SUM_ALMS", {key("DISP_BKLT_FLT"), "_MASTER._SYS_INFO.FAULT", tooHot, io["CAL_FLT.AND"]},
+                {.reset = "RESET.RESET.B_NAME", .inhibit = tunable(false), .holds = true});
   io.OR("CHASS_ALMS", {latched, tunable(false)});
 }
 

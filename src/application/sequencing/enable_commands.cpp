@@ -24,11 +24,20 @@ Bool remoteSetpoint(const Sheet& early, const RemoteSetpoint& remote) {
   auto enable = onRise(early.when(remote.configured), named("PLS_ON"), asked);
 
   auto late = early.in(R80, remote.latchTask);
-  auto inhibited = late.OR(named("INHIBITED"), {"SHUTDOWNS.SD_SHOOT.ONE_SHOT", remote.inputFailed, remote.unused,
-                                                "SPDC.Z01_STEP.SFC_STEP"});
-  Bools disables{"IFACE_OUT_AUX2.PLS_ENABL.B_NAME", "IFACE_OUT_AUX.PLS_ENABL.B_NAME", "CASC_ENBL.PLS_ENABL.B_ACTION",
-                 edges.opened, modbusCommand(remote.disableCommand), tunable(false), inhibited, remote.disableKey,
-                 "CRIT_SPD.IN_CRIT.OR", late[named("TRACK_OFF") + ".AND"], late["GEN_DIS.AND"], late["UTL_DIS.AND"]};
+  auto inhibited = late.OR(
+      named("INHIBITED"), {"SHUTDOWNS.SD_SHOOT.ONE_SHOT", remote.inputFailed, remote.unused, "SPDC.Z01_STEP.SFC_STEP"});
+  Bools disables{"IFACE_OUT_AUX2.PLS_ENABL.B_NAME",
+                 "IFACE_OUT_AUX.PLS_ENABL.B_NAME",
+                 "CASC_ENBL.PLS_ENABL.B_ACTION",
+                 edges.opened,
+                 modbusCommand(remote.disableCommand),
+                 tunable(false),
+                 inhibited,
+                 remote.disableKey,
+                 "CRIT_SPD.IN_CRIT.OR",
+                 late[named("TRACK_OFF") + ".AND"],
+                 late["GEN_DIS.AND"],
+                 late["UTL_DIS.AND"]};
   disables.insert(disables.end(), remote.alsoDisabledBy.begin(), remote.alsoDisabledBy.end());
   return late.when(remote.configured)
       .LATCH_R(named("ENABLED"), {.set = enable, .reset = late.OR(named("OR_DISABLE"), disables)});
@@ -78,12 +87,11 @@ void remoteSetpoints(Diagram& diagram) {
 
 void cascadeLatch(const Sheet& cascade) {
   auto disable = cascade.OR(
-      "OR_DISABLE",
-      {cascade["BI_OFF.B_ACTION"], "RMT_ENBL.PLS_ENABL.B_ACTION", "IFACE_OUT_AUX.PLS_ENABL.B_NAME",
-       "IFACE_OUT_AUX2.PLS_ENABL.B_NAME", "RMT_CAS_EN.CAS_DIS.AND", "SHUTDOWNS.ANY_SD.B_NAME",
-       "IFACE_IN_CASC.CASC_PV_FLT.B_NAME", modbusCommand(24), tunable(false), "IFACE_IN_CASC.CASC_DIS.B_NAME",
-       "CONF_VAL_1.NO_CASC.NOT", "SPDC.Z01_STEP.SFC_STEP", "CRIT_SPD.IN_CRIT.OR", "SPDC.EMERG_MIN.OR",
-       cascade["DIS_GEN.B_ACTION"]});
+      "OR_DISABLE", {cascade["BI_OFF.B_ACTION"], "RMT_ENBL.PLS_ENABL.B_ACTION", "IFACE_OUT_AUX.PLS_ENABL.B_NAME",
+                     "IFACE_OUT_AUX2.PLS_ENABL.B_NAME", "RMT_CAS_EN.CAS_DIS.AND", "SHUTDOWNS.ANY_SD.B_NAME",
+                     "IFACE_IN_CASC.CASC_PV_FLT.B_NAME", modbusCommand(24), tunable(false),
+                     "IFACE_IN_CASC.CASC_DIS.B_NAME", "CONF_VAL_1.NO_CASC.NOT", "SPDC.Z01_STEP.SFC_STEP",
+                     "CRIT_SPD.IN_CRIT.OR", "SPDC.EMERG_MIN.OR", cascade["DIS_GEN.B_ACTION"]});
   auto enabled =
       cascade.when(cascade["CASC_CF.B_NAME"]).LATCH_R("ENABLED", {.set = cascade["PLS_ON.B_ACTION"], .reset = disable});
   cascade.sheet("IFACE_OUT_CASC").B_NAME("ENABLED", enabled);
@@ -92,10 +100,11 @@ void cascadeLatch(const Sheet& cascade) {
 
 // The remote cascade setpoint is approached at the not-matched rate, until it has been met.
 void remoteCascade(const Sheet& remote) {
-  auto matched =
-      remote.AND("IN_RMTCNTRL", {remote["ENABLED.LATCH_R"], remote["MATCH_HI.A_COMPARE"], remote["MATCH_LO.A_COMPARE"]});
-  auto approaching = remote.LATCH("N_MTCH_RTE", {.set = remote.ONE_SHOT("LATCH_RMT", remote["REM_SEL.AND"], {.length = 1}),
-                                                 .reset = remote.OR("DISABLE", {remote["NOT_RMT.NOT"], matched})});
+  auto matched = remote.AND("IN_RMTCNTRL",
+                            {remote["ENABLED.LATCH_R"], remote["MATCH_HI.A_COMPARE"], remote["MATCH_LO.A_COMPARE"]});
+  auto approaching =
+      remote.LATCH("N_MTCH_RTE", {.set = remote.ONE_SHOT("LATCH_RMT", remote["REM_SEL.AND"], {.length = 1}),
+                                  .reset = remote.OR("DISABLE", {remote["NOT_RMT.NOT"], matched})});
   remote.ZMINUS1_B("Z_LOOP", approaching);
   remote.LATCH1("RCASC_IH",
                 {"SHUTDOWNS.ANY_SD.B_NAME", "CASC_ENBL.INHIBITED.LATCH1", "IFACE_IN_CASC.RMT_CASC_FLT.B_NAME",
@@ -108,11 +117,13 @@ void frequencyArming(const Sheet& frequency) {
   const Bool configured = "FREQ.ARM_CF.B_NAME";
   auto contact = frequency.B_NAME("CONTACT", "BI_MUX.FREQ_ARM_CONT.B_NAME");
   const ContactEdges edges = contactEdges(frequency.when(configured), contact, !contact);
-  auto arm = frequency.OR("OR_ENABLE", {"IFACE_IN_LOAD.FREQ_EN.B_NAME", modbusCommand(19), tunable(false), edges.closed});
-  auto disarm = frequency.OR("OR_DISABLE", {edges.opened, modbusCommand(20), tunable(false), "IFACE_IN_LOAD.FREQ_DIS.IN"});
+  auto arm =
+      frequency.OR("OR_ENABLE", {"IFACE_IN_LOAD.FREQ_EN.B_NAME", modbusCommand(19), tunable(false), edges.closed});
+  auto disarm =
+      frequency.OR("OR_DISABLE", {edges.opened, modbusCommand(20), tunable(false), "IFACE_IN_LOAD.FREQ_DIS.IN"});
   frequency.AND("AND_CF", {configured, disarm});
-  auto latch = frequency.when(configured).LATCH_R(
-      "ENABLED", {.set = onRise(frequency.when(configured), "PLS_ON", arm), .reset = disarm});
+  auto latch = frequency.when(configured)
+                   .LATCH_R("ENABLED", {.set = onRise(frequency.when(configured), "PLS_ON", arm), .reset = disarm});
   auto armed = frequency.B_SW("FREQ_ARMD", configured, {.on = latch, .off = True});
   frequency.sheet("IFACE_OUT_LOAD").B_NAME("FREQ_ARMD", armed);
   frequency.sheet("BO_MUX").B_NAME("FREQ_ARMD", armed);
@@ -123,9 +134,11 @@ Bool synchroniser(Diagram& diagram) {
   const Bool configured = "SYNC.SYNC_CF.B_NAME";
   const Bool bothClosed = "IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME";
   auto early = diagram.sheet("SYNC").in(R80, 11);
-  auto inputFailed = early.sheet("SYNC_SEL").B_SW(
-      "FLT_SEL", "CONF_VAL_1.USE_SYNC.B_NAME", {.on = "AI_MUX.SYNC_PV_FLT.B_NAME", .off = "AI_MUX.SYNCLS_PV_FLT.B_NAME"});
-  auto slow = early.sheet("MPU").A_COMPARE("SPD_LT_MIN", "CNFG_SETPT.MIN_GOV.A_NAME", {.atLeast = "MPU.TURB_SPD.A_NAME"});
+  auto inputFailed = early.sheet("SYNC_SEL")
+                         .B_SW("FLT_SEL", "CONF_VAL_1.USE_SYNC.B_NAME",
+                               {.on = "AI_MUX.SYNC_PV_FLT.B_NAME", .off = "AI_MUX.SYNCLS_PV_FLT.B_NAME"});
+  auto slow =
+      early.sheet("MPU").A_COMPARE("SPD_LT_MIN", "CNFG_SETPT.MIN_GOV.A_NAME", {.atLeast = "MPU.TURB_SPD.A_NAME"});
   early.LATCH1("SYNC_IH",
                {"SHUTDOWNS.ANY_SD.B_NAME", bothClosed, "SYNC.NO_SYNC.NOT", inputFailed, "SPDC.Z01_STEP.SFC_STEP", slow},
                {.reset = tunable(true)});
@@ -133,15 +146,15 @@ Bool synchroniser(Diagram& diagram) {
   auto sync = early.in(R80, 12);
   auto contact = sync.B_NAME("CONTACT", "BI_MUX.SYNC_ENBL_CONT.B_NAME");
   const ContactEdges edges = contactEdges(sync.when(configured), contact, !contact);
-  auto asked = sync.OR("OR_ENABLE",
-                       {"IFACE_IN_LOAD.SYNC_EN.B_NAME", modbusCommand(21), tunable(false), edges.closed, tunable(false)});
+  auto asked = sync.OR(
+      "OR_ENABLE", {"IFACE_IN_LOAD.SYNC_EN.B_NAME", modbusCommand(21), tunable(false), edges.closed, tunable(false)});
   auto justClosed = onRise(sync, "GEN_OPND", "IFACE_IN_LOAD.GEN_BRKR.B_NAME", {"SYNC.MECHANICAL.NOT"});
-  auto disable = sync.OR(
-      "OR_DISABLE", {"IFACE_IN_LOAD.SYNC_DIS.B_NAME", edges.opened, modbusCommand(22), tunable(false), inputFailed,
-                     "SHUTDOWNS.SD_SHOOT.ONE_SHOT", justClosed, "SYNC.MECHANICAL.NOT", Not("SPDC.B00_STEP.SFC_STEP"),
-                     "SPDC.Z01_STEP.SFC_STEP", bothClosed, "SYNC.NO_SYNC.NOT"});
-  auto enabled =
-      sync.when(configured).LATCH_R("ENABLED", {.set = onRise(sync.when(configured), "PLS_ON", asked), .reset = disable});
+  auto disable =
+      sync.OR("OR_DISABLE", {"IFACE_IN_LOAD.SYNC_DIS.B_NAME", edges.opened, modbusCommand(22), tunable(false),
+                             inputFailed, "SHUTDOWNS.SD_SHOOT.ONE_SHOT", justClosed, "SYNC.MECHANICAL.NOT",
+                             Not("SPDC.B00_STEP.SFC_STEP"), "SPDC.Z01_STEP.SFC_STEP", bothClosed, "SYNC.NO_SYNC.NOT"});
+  auto enabled = sync.when(configured)
+                     .LATCH_R("ENABLED", {.set = onRise(sync.when(configured), "PLS_ON", asked), .reset = disable});
   sync.sheet("BO_MUX").B_NAME("SYNC_EN", sync.B_NAME("SYNC_ENABLED", enabled));
   sync.in(R80, 26).NOT("DISABLED", enabled);
   return enabled;
@@ -153,8 +166,7 @@ void synchroniseOrShare(const Sheet& select, const Bool& syncEnabled) {
   auto upToSpeed = select.sheet("MPU").A_COMPARE("SPD_GT_MIN", "MPU.TURB_SPD.A_NAME",
                                                  {.atLeast = "CNFG_SETPT.MIN_GOV.A_NAME", .hysteresis = -50});
   auto synchronising = select.AND("SYNC_CTRL", {syncEnabled, upToSpeed});
-  const Bool sharing =
-      allOf({"CONF_VAL_1.USE_LD_SHR.B_NAME", "FREQ.ISOCH.AND", Not("AI_MUX.SYNCLS_PV_FLT.B_NAME")});
+  const Bool sharing = allOf({"CONF_VAL_1.USE_LD_SHR.B_NAME", "FREQ.ISOCH.AND", Not("AI_MUX.SYNCLS_PV_FLT.B_NAME")});
   auto biased = select.sheet("LOAD_SHARE").AND("LS_CTRL", {synchronising || sharing});
   auto mayShare = select.NOR("ENBL_LS", {select.AND("SYNC_ONLY", {syncEnabled, "CONF_VAL_1.USE_SYNC.B_NAME"})});
 

@@ -11,7 +11,8 @@ constexpr int kTestStates = 4;
 Bool testProbe(const Sheet& status, int n, const Bools& alsoNeeded) {
   const auto probe = [&](const char* field) { return fmt("KESTK9T_IO.TSS_{02}.{}", n, field); };
   auto turning = status.A_COMPARE(fmt("OPNCHK{}_DIS", n), probe("MONITOR"), {.atLeast = tunable(1.0f, 1, 50)});
-  auto state = status.B_DEMUX_N(fmt("MPU{}_STATUS", n), {.outputs = kTestStates, .routes = {{probe("MPU_OPENW_STATUS"), True}}});
+  auto state =
+      status.B_DEMUX_N(fmt("MPU{}_STATUS", n), {.outputs = kTestStates, .routes = {{probe("MPU_OPENW_STATUS"), True}}});
   auto button = status.MOM_CMD(fmt("OPENWIRE{}", n), {.seconds = 1});
 
   auto test = status.in(R80, 15);
@@ -19,8 +20,8 @@ Bool testProbe(const Sheet& status, int n, const Bools& alsoNeeded) {
             test["OWT_AT_START.B_NAME"]};
   due.insert(due.end(), alsoNeeded.begin(), alsoNeeded.end());
   auto automatic = test.ONE_SHOT(fmt("REPEAT{}", n), test.AND(fmt("OWT{}_PERM", n), due), {.length = 1});
-  auto ended = test.ONE_SHOT(fmt("TST{}_OS", n), test.OR(fmt("TST{}_RST", n), {state[kTestStates - 1], state[kTestStates]}),
-                             {.length = 1});
+  auto ended = test.ONE_SHOT(fmt("TST{}_OS", n),
+                             test.OR(fmt("TST{}_RST", n), {state[kTestStates - 1], state[kTestStates]}), {.length = 1});
   auto requested = test.B_ACTION(fmt("OPEN_CHK{}", n), {.on = {button, automatic, tunable(false)},
                                                         .unless = {ended, test[fmt("SPD{}_PROX.B_NAME", n)], turning},
                                                         .qualifier = tunable(kStored, 1, kStoredLimited),
@@ -46,7 +47,8 @@ void openWireTests(Diagram& diagram) {
   // With two probes one open wire is an alarm. The unit trips when no probe is left.
   const Bool twoProbes = "CNFG_SPEED.CONFIG_B.LIST_1";
   test.B_SW("OWT1_ALM", twoProbes, {.on = firstOpen, .off = False});
-  auto blind = test.B_SW("OWT_TRIP", twoProbes, {.on = status.AND("BOTH_FAILED", {firstOpen, secondOpen}), .off = firstOpen});
+  auto blind =
+      test.B_SW("OWT_TRIP", twoProbes, {.on = status.AND("BOTH_FAILED", {firstOpen, secondOpen}), .off = firstOpen});
   test.ONE_SHOT("OWT_TRIP_OS", blind, {.length = 1});
 }
 

@@ -12,10 +12,17 @@ struct ContactNames {
 
 Bool heldContact(const Sheet& keys, const ContactNames& names, const Bools& alsoCancelledBy) {
   auto closed = keys.DELAY(names.debounced, names.contact, {.on = 0.08f, .off = 0.08f});
-  Bools cancels{keys.NOT(names.released, closed), "REMOTE.REM_SEL_SW.B_SW", "CASC_ENBL.ENABLED.LATCH_R",
-                "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME", "IFACE_OUT_AUX2.AUX_EN_CTL.B_NAME", "START.NOT_STRTD.NOT",
-                "RMT_LOCAL.DSBL_DI.NOT", "ENTR_SETPT.DIRECT_ENT.B_ACTION", "SPD_R_L.NONDI_LWR.OR",
-                "SPD_R_L.NONDI_RAZ.OR", "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION"};
+  Bools cancels{keys.NOT(names.released, closed),
+                "REMOTE.REM_SEL_SW.B_SW",
+                "CASC_ENBL.ENABLED.LATCH_R",
+                "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME",
+                "IFACE_OUT_AUX2.AUX_EN_CTL.B_NAME",
+                "START.NOT_STRTD.NOT",
+                "RMT_LOCAL.DSBL_DI.NOT",
+                "ENTR_SETPT.DIRECT_ENT.B_ACTION",
+                "SPD_R_L.NONDI_LWR.OR",
+                "SPD_R_L.NONDI_RAZ.OR",
+                "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION"};
   cancels.insert(cancels.end(), alsoCancelledBy.begin(), alsoCancelledBy.end());
   auto held = keys.LATCH(names.latch, {.set = keys.ONE_SHOT(names.pulse, closed, {.length = 0.1f}),
                                        .reset = keys.OR(names.cancel, cancels)});
@@ -31,7 +38,8 @@ Bool raiseOrLower(Diagram& diagram) {
                                           "CASC_R_L.RSE_SP.NC", "IFACE_IN_SPEED.H_SER_RSE.B_NAME"});
 
   auto lowerContact = heldContact(
-      early, {"BI_MUX.SPD_LWR_CONT.B_NAME", "DI_LWR_DLY", "LWR_OS", "N_DI_LWR", "L_LTCH_DIS", "LWR_LTCH", "SPD_LR"}, {});
+      early, {"BI_MUX.SPD_LWR_CONT.B_NAME", "DI_LWR_DLY", "LWR_OS", "N_DI_LWR", "L_LTCH_DIS", "LWR_LTCH", "SPD_LR"},
+      {});
   auto lower = early.AND("LWR", {early.OR("LOWER_REF", {lowerContact, lowerKeys}), speedControl});
 
   // Lowering wins: held for 0.2 s, it cancels a latched raise.
@@ -63,19 +71,20 @@ void emergencyMinimum(const Sheet& spdc) {
 // An entered setpoint is followed until it is reached or something else takes the reference.
 void enteredSetpointGates(const Sheet& entry) {
   const Bool inTest = "SPDC.OR_OSPD.OR";
-  auto byModbus = entry.sheet("MOD_SPD_SP").LATCH_R(
-      "GOTO_M1_SP", {.set = "MOD_SPD_SP.M1_PLS.ONE_SHOT", .reset = "MOD_SPD_SP.RST_M1_Z.ZMINUS1_B"});
+  auto byModbus =
+      entry.sheet("MOD_SPD_SP")
+          .LATCH_R("GOTO_M1_SP", {.set = "MOD_SPD_SP.M1_PLS.ONE_SHOT", .reset = "MOD_SPD_SP.RST_M1_Z.ZMINUS1_B"});
   auto going = entry.OR("ENBL_ENTR", {byModbus, "ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R", entry["H_SER_LAT.LATCH_R"]});
   entry.B_SW("IN_OVRSPD", inTest, {.on = False, .off = going});
   entry.A_SW("ENTR_SETPT_A_SW", entry["H_SER_OK.ONE_SHOT"], {.on = entry["ENTR_SETPT.SAMP_TUNE"], .off = ownOutput});
   entry.DELAY("LIMITED", entry["INVALID_SP.OR"], {.on = tunable(3.0f, 0.1, 10)});
 
   auto inBand = entry.DELAY("CRIT_ENTRD", entry["CRITPLS.ONE_SHOT"], {.on = tunable(1.5f, 0, 10)});
-  auto cancel = entry.OR(
-      "H_SER_DIS", {entry["ENTR_MTCHD.AND"], entry["IDL_RTD_OS.ONE_SHOT"], "SPD_R_L.RSE_LWR.OR", "REMOTE.NOT_ENTR.NOT",
-                    entry["AUTO_ST_OS.ONE_SHOT"], inTest, "SHUTDOWNS.ANY_SD.B_NAME", "SPDC.Z01_STEP.SFC_STEP",
-                    "ENTR_LOAD_SP.DROOP_CHANGE_OS.ONE_SHOT", "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION",
-                    entry["CRIT_BND_Z.ZMINUS1_B"], inBand});
+  auto cancel =
+      entry.OR("H_SER_DIS", {entry["ENTR_MTCHD.AND"], entry["IDL_RTD_OS.ONE_SHOT"], "SPD_R_L.RSE_LWR.OR",
+                             "REMOTE.NOT_ENTR.NOT", entry["AUTO_ST_OS.ONE_SHOT"], inTest, "SHUTDOWNS.ANY_SD.B_NAME",
+                             "SPDC.Z01_STEP.SFC_STEP", "ENTR_LOAD_SP.DROOP_CHANGE_OS.ONE_SHOT",
+                             "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION", entry["CRIT_BND_Z.ZMINUS1_B"], inBand});
   entry.OR("MOD_DIS", {byModbus, tunable(false), cancel});
 }
 
@@ -88,8 +97,9 @@ void enteredLimiterGates(const Sheet& limiter) {
 
 void droopCommands(const Sheet& droop) {
   droop.NOT("PULSE", ownOutput);  // paces the sampling of the load
-  droop.sheet("DROOP_CMD").A_LIMITER("REMOTE_DROOP", "AI_MUX.RMT_DROOP.A_NAME",
-                                     {.low = "DROOP_SEL.SEL_MINDR.A_MIN", .high = "DROOP_SEL.MAX_DROOP.A_NAME"});
+  droop.sheet("DROOP_CMD")
+      .A_LIMITER("REMOTE_DROOP", "AI_MUX.RMT_DROOP.A_NAME",
+                 {.low = "DROOP_SEL.SEL_MINDR.A_MIN", .high = "DROOP_SEL.MAX_DROOP.A_NAME"});
 }
 
 }  // namespace

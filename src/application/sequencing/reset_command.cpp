@@ -15,7 +15,8 @@ Bool powerUpPulse(const Sheet& reset) {
 Bool automaticReset(const Sheet& reset) {
   Bools healthy;
   for (int k = 2; k <= 10; ++k) healthy.push_back(fmt("BI_MUX.EXT_TRIP_{}.B_NAME", k));
-  healthy.insert(healthy.end(), {"CNFG_BI.BI_01_KEST.BI_KEST", "SHUTDOWNS.RELY_NOT.NOT", "SHUTDOWNS.RST_CLRTRP.B_NAME"});
+  healthy.insert(healthy.end(),
+                 {"CNFG_BI.BI_01_KEST.BI_KEST", "SHUTDOWNS.RELY_NOT.NOT", "SHUTDOWNS.RST_CLRTRP.B_NAME"});
   return reset.ZMINUS1_B("RST_Z", reset.ONE_SHOT("RST_TRP_CI", reset.AND("AUTO_RESET", healthy), {.length = 1}));
 }
 
@@ -25,17 +26,18 @@ Bool resetPulse(Diagram& diagram) {
   auto first = diagram.sheet("RESET").in(R80, 1);
   auto reset = first.in(R80, 2);
   auto contact = first.ONE_SHOT("RESET_DI", "BI_MUX.RESET_CONT.B_NAME", {.length = 1});
-  auto asked = reset.OR("RST_OR", {
-      first.ONE_SHOT("DEBUG_RST", tunable(false), {.length = 1}),
-      first.AND("RMT_LCL_RS", {contact, "RMT_LOCAL.SEL_CONT.B_SW"}),
-      automaticReset(reset.in(R80, 21)),
-      onRise(first, "RST_KEYPAD", "KESTK9T_IO.KEYPAD_K9T.RESET", {blocked}),
-      onRise(first, "RST_M1", modbusCommand(5), {"MOD_LNK_STAT.ALL_LNK_FAIL.B_NAME", blocked}),
-      onRise(first, "RST_OPC", tunable(false), {blocked, blocked}),
-      onRise(reset, "RST_DEMO", "UNIT_DEMO1.DEMO_RESET.ONE_SHOT", {at(2, blocked)}),
-      powerUpPulse(reset),
-      reset.in(R160, 87).B_NAME("AT_RST", tunable(false)),
-  });
+  auto asked =
+      reset.OR("RST_OR", {
+                             first.ONE_SHOT("DEBUG_RST", tunable(false), {.length = 1}),
+                             first.AND("RMT_LCL_RS", {contact, "RMT_LOCAL.SEL_CONT.B_SW"}),
+                             automaticReset(reset.in(R80, 21)),
+                             onRise(first, "RST_KEYPAD", "KESTK9T_IO.KEYPAD_K9T.RESET", {blocked}),
+                             onRise(first, "RST_M1", modbusCommand(5), {"MOD_LNK_STAT.ALL_LNK_FAIL.B_NAME", blocked}),
+                             onRise(first, "RST_OPC", tunable(false), {blocked, blocked}),
+                             onRise(reset, "RST_DEMO", "UNIT_DEMO1.DEMO_RESET.ONE_SHOT", {at(2, blocked)}),
+                             powerUpPulse(reset),
+                             reset.in(R160, 87).B_NAME("AT_RST", tunable(false)),
+                         });
   return reset.ONE_SHOT("RST", asked, {.length = 1, .reset = "SHUTDOWNS.SD_SHOOT.ONE_SHOT"});
 }
 

@@ -15,36 +15,37 @@ void copyAll(const Sheet& sheet, const std::vector<Copy>& copies) {
 
 void relayFlags(Diagram& diagram) {
   copyAll(diagram.sheet("BO_MUX").in(R80, 11), {
-      {"AUTO_HALT", "AUTO_SEQ.HALT.AND"},
-      {"AUX_ENBLD", "AUX_ENBL.AUX_EN.B_SW"},
-      {"AUX2_ENBLD", "AUX2_ENBL.AUX_EN.B_SW"},
-      {"CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME"},
-  });
+                                                   {"AUTO_HALT", "AUTO_SEQ.HALT.AND"},
+                                                   {"CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME"},
+                                               });
 
   auto relays = diagram.sheet("BO_MUX").in(R80, 12);
   relays.AND("READY_TO_START", {"SPDC.A00_STEP.SFC_STEP", Not("START.STRT_IH.LATCH1")});
   copyAll(relays, {
-      {"OSPD_TEST", "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME"},
-      {"RMTAUX_ACT", "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME"},
-      {"RMTAUX2_ACT", "IFACE_OUT_AUX2.RMT_AUX_ACTIVE.B_NAME"},
-      {"RMTCASC_EN", "RMT_CAS_EN.ENABLED.LATCH_R"},
-      {"RMT_AUX_EN", "RMT_AUX_EN.ENABLED.LATCH_R"},
-      {"RMT_AUX2_EN", "RMT_AUX2_EN.ENABLED.LATCH_R"},
-      {"RST_PLS", relays.ONE_SHOT("RST_PLS2", "RESET.RST_OR.OR", {.length = 2})},
-  });
-  copyAll(relays.sheet("IFACE_OUT_SPEED"), {
-      {"RMT_SPD_ACTIVE", relays.B_NAME("RMT_CTRL", "REMOTE.REM_SEL.AND")},
-      {"RMT_SPD_ENABLED", relays.B_NAME("RMT_ENBLD", "RMT_ENBL.ENABLED.LATCH_R")},
-      {"RMT_KW_ACTIVE", relays.B_NAME("RMT_KW_CTRL", "RMT_ENBL.REM_SEL.AND")},
-      {"RMT_KW_ENABLED", relays.B_NAME("RMT_KW_ENABLED", "RMT_ENBL.ENABLED_KW.LATCH_R")},
-  });
+                      {"OSPD_TEST", "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME"},
+                      {"RMTAUX_ACT", "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME"},
+                      {"RMTAUX2_ACT", "IFACE_OUT_AUX2.RMT_AUX_ACTIVE.B_NAME"},
+                      {"RMTCASC_EN", "RMT_CAS_EN.ENABLED.LATCH_R"},
+                      {"RMT_AUX_EN", "RMT_AUX_EN.ENABLED.LATCH_R"},
+                      {"RMT_AUX2_EN", "RMT_AUX2_EN.ENABLED.LATCH_R"},
+                      {"RST_PLS", relays.ONE_SHOT("RST_PLS2", "RESET.RST_OR.OR", {.length = 2})},
+                  });
+  copyAll(relays.sheet("IFACE_OUT_SPEED"),
+          {
+              {"RMT_SPD_ACTIVE", relays.B_NAME("RMT_CTRL", "REMOTE.REM_SEL.AND")},
+              {"RMT_SPD_ENABLED", relays.B_NAME("RMT_ENBLD", "RMT_ENBL.ENABLED.LATCH_R")},
+              {"RMT_KW_ACTIVE", relays.B_NAME("RMT_KW_CTRL", "RMT_ENBL.REM_SEL.AND")},
+              {"RMT_KW_ENABLED", relays.B_NAME("RMT_KW_ENABLED", "RMT_ENBL.ENABLED_KW.LATCH_R")},
+          });
 }
 
 // The values that a relay can watch as a level switch, by number.
 void levelSwitchSources(const Sheet& relays) {
   constexpr size_t kSources = 30;
   Reals sources{tunable(0.0f)};
-  for (const char* readout : {"SPEED", "SPD_SETPT", "KW_UNIT_LOAD_NAME", "LD_SHARE", "CASC_IN_NAME", "CASC_SETPT", "AUX_INPUT", "AUX_SETPT", "AUX2_INPUT", "AUX2_SETPT", "VALVE_LMT_NAME", "LSS_VALUE", "HP_DEMAND", "HP2_DEMAND", "INLET_PRES_NAME"}) {
+  for (const char* readout :
+       {"SPEED", "SPD_SETPT", "KW_UNIT_LOAD_NAME", "LD_SHARE", "CASC_IN_NAME", "CASC_SETPT", "AUX_INPUT", "AUX_SETPT",
+        "AUX2_INPUT", "AUX2_SETPT", "VALVE_LMT_NAME", "LSS_VALUE", "HP_DEMAND", "HP2_DEMAND", "INLET_PRES_NAME"}) {
     sources.push_back(fmt("AO_MUX.{}.A_NAME", readout));
   }
   sources.push_back("AI_MUX.EXHAUST_PRES.A_NAME");
@@ -53,13 +54,18 @@ void levelSwitchSources(const Sheet& relays) {
   relays.A_LIST("SEL_LSW", sources);
 }
 
-// Relays 7 and 8 under Modbus control.
+// A relay under Modbus control is latched by one command and released by the next, or energised while a third lasts.
 void modbusRelays(const Sheet& relays) {
-  const Bool allOn = "BO_MUX.SEL_STATES.LIST_36";
-  relays.OR("RELAY7_ON", {modbusCommand(80), tunable(false), relays["RELAY_7.LATCH"], allOn});
-  auto latched = relays.LATCH("RELAY_8", {.set = relays.OR("RLY8_ON", {modbusCommand(94), tunable(false)}),
-                                          .reset = relays.OR("RLY8_OFF", {modbusCommand(95), tunable(false)})});
-  relays.OR("RELAY8_ON", {modbusCommand(96), tunable(false), latched, allOn});
+  struct Commands {
+    int relay, on, energise;
+  };
+  for (const auto [n, on, energise] :
+       {Commands{2, 43, 75}, {3, 45, 76}, {4, 47, 77}, {5, 49, 78}, {6, 51, 79}, {7, 53, 80}, {8, 94, 96}}) {
+    auto latched = relays.LATCH(fmt("RELAY_{}", n),
+                                {.set = relays.OR(fmt("RLY{}_ON", n), {modbusCommand(on), tunable(false)}),
+                                 .reset = relays.OR(fmt("RLY{}_OFF", n), {modbusCommand(on + 1), tunable(false)})});
+    relays.OR(fmt("RELAY{}_ON", n), {modbusCommand(energise), tunable(false), latched, "BO_MUX.SEL_STATES.LIST_36"});
+  }
 }
 
 // An auxiliary controller drops out as its input fails, so its being in control is remembered for a moment.
@@ -80,14 +86,14 @@ void controllerCopies(Diagram& diagram) {
   const Bool complete = "SPDC.A08_STEP.SFC_STEP";
   auto manual = diagram.sheet("IFACE_IN_HP_MAN").in(R80, 17);
   manual.sheet("HP_MAN_ENBL").NOT("START_COMP_NOT", manual.B_NAME("START_COMP", complete));
-  copyAll(manual.sheet("IFACE_IN_ACCEL"),
-          {{"OST_ABORTED", "SPDC.A10_STEP.SFC_STEP"}, {"OST_ACTIVE", "SPDC.A09_STEP.SFC_STEP"}, {"START_COMP", complete}});
+  copyAll(
+      manual.sheet("IFACE_IN_ACCEL"),
+      {{"OST_ABORTED", "SPDC.A10_STEP.SFC_STEP"}, {"OST_ACTIVE", "SPDC.A09_STEP.SFC_STEP"}, {"START_COMP", complete}});
   copyAll(manual.sheet("IFACE_IN_AUX"), {{"BW_RMT_AUX_EN", modbusCommand(35)},
                                          {"MOD_AUX_ENBL", modbusCommand(31)},
                                          {"MOD_AUX_ENTRD_GO_TO", modbusCommand(37)}});
   for (const char* aux : {"IFACE_IN_AUX", "IFACE_IN_AUX2"}) {
-    copyAll(diagram.sheet(aux).in(R80, 18),
-            {{"MSG_PWR_UP_RST", "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT"}, {"SD_CLEAR", "IFACE_OUT_START.SD_CLEAR.B_NAME"}});
+    diagram.sheet(aux).in(R80, 18).B_NAME("MSG_PWR_UP_RST", "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT");
   }
 }
 

@@ -31,9 +31,9 @@ void runCommand(Diagram& diagram) {
   auto start = early.in(R80, 10);
   auto out = start.sheet("IFACE_OUT_START");
   out.B_NAME("STRT_INH", inhibited);
-  auto asked = start.OR("START", {contact, "IFACE_IN_START.START_KEY.B_NAME", tunable(false),
-                                  start.ONE_SHOT("TRACKING", False, {.length = 1}), modbusCommand(6),
-                                  "UNIT_DEMO1.B_CMDS.LIST_1"});
+  auto asked = start.OR(
+      "START", {contact, "IFACE_IN_START.START_KEY.B_NAME", tunable(false),
+                start.ONE_SHOT("TRACKING", False, {.length = 1}), modbusCommand(6), "UNIT_DEMO1.B_CMDS.LIST_1"});
   auto pulse = start.ONE_SHOT("V1_STRT", asked, {.length = 0.5f, .reset = readyAgain});
   auto ended = start.OR("OR_SD", {"IFACE_IN_START.ANY_SD.B_NAME", ranDown, "SPDC.Z01_STEP.TRAN_2", readyAgain,
                                   "START.DLY_OF.DELAY", inhibited});
@@ -67,10 +67,10 @@ void haltAndContinue(const Sheet& sequence) {
   auto haltAtIdle = sequence.AND("HALT_IDLE", {arrived, "AUTO_ENBL.AUTO_HALT.B_NAME"});
 
   auto halt = sequence.OR(
-      "OR_DISABLE", {edges.opened, "SHUTDOWNS.SD_SHOOT.ONE_SHOT", modbusCommand(13), tunable(false), "SPDC.MV_REF.OR",
-                     "CRIT_SPD.FRC_TOMIN.B_ACTION", haltAtIdle, "CNTRL_STOP.ENABLED.LATCH_R",
-                     "IFACE_IN_START.AUTO_DIS.B_NAME", "SPDC.A08_STEP.SFC_STEP", "SPDC.A00ASTEP.SFC_STEP",
-                     "IFACE_IN_START.AUTO_SEQ_NOT.NOT"});
+      "OR_DISABLE",
+      {edges.opened, "SHUTDOWNS.SD_SHOOT.ONE_SHOT", modbusCommand(13), tunable(false), "SPDC.MV_REF.OR",
+       "CRIT_SPD.FRC_TOMIN.B_ACTION", haltAtIdle, "CNTRL_STOP.ENABLED.LATCH_R", "IFACE_IN_START.AUTO_DIS.B_NAME",
+       "SPDC.A08_STEP.SFC_STEP", "SPDC.A00ASTEP.SFC_STEP", "IFACE_IN_START.AUTO_SEQ_NOT.NOT"});
   auto going = sequence.LATCH_R("CONTINUE", {.set = onRise(sequence, "PLS_ON", go), .reset = halt});
   sequence.AND("HALT", {sequence.NOT("HALT_LTCH", going), "IFACE_IN_START.AUTO_SEQ.B_NAME"});
 }
@@ -107,7 +107,8 @@ void controlledStop(Diagram& diagram) {
   auto early = diagram.sheet("CNTRL_STOP").in(R80, 8);
   auto contact = early.B_NAME("CONTACT", "BI_MUX.CONTL_SD_CONT.B_NAME");
   const ContactEdges edges = contactEdges(early.when(configured), contact, !contact);
-  auto asked = early.OR("OR_ENABLE", {"IFACE_IN_START.CNTRL_ST.B_NAME", edges.closed, modbusCommand(3), tunable(false)});
+  auto asked =
+      early.OR("OR_ENABLE", {"IFACE_IN_START.CNTRL_ST.B_NAME", edges.closed, modbusCommand(3), tunable(false)});
   auto begin = onRise(early.when(configured), "PLS_ON", asked);
 
   auto stop = early.in(R80, 9);

@@ -37,7 +37,8 @@ Real coldnessByTime(const Sheet& time) {
   auto staysHot = time.A_SW("USE_HOT_TIME", wasHot, {.on = time.MULTIPLY("SECONDS_HOT", {hotHours, 3600}), .off = 0});
   auto cooling = time.DELAY("RAMP_COLD", resting, {.on = staysHot});
 
-  auto warmingRate = time.DIVIDE("HOT", kSpanInAMinute, time.A_NAME("HOT_RST_TIMER", "CNFG_START.HOT_RST_TIMER.A_NAME"));
+  auto warmingRate =
+      time.DIVIDE("HOT", kSpanInAMinute, time.A_NAME("HOT_RST_TIMER", "CNFG_START.HOT_RST_TIMER.A_NAME"));
   auto coolingHours =
       time.SUBTRACT("SUB_HOT", time.A_NAME("COLD_START_HOURS", "CNFG_START.COLD_START_HOURS.A_NAME"), hotHours);
   auto coolingRate = time.DIVIDE("COLD_TIME", kSpanInAnHour, time.A_MAX("MS_DV", {coolingHours, 0.001f}));
@@ -63,8 +64,8 @@ Real coldnessByChoice(const Sheet& time) {
 void coldness(Diagram& diagram) {
   auto time = diagram.sheet("TURB_TIME").in(R160, 56);
   auto later = time.in(R160, 57);
-  auto percent =
-      later.A_SW("SW_HOTCOLD", "BI_MUX.SEL_HOT_USED.B_NAME", {.on = coldnessByChoice(time), .off = coldnessByTime(time)});
+  auto percent = later.A_SW("SW_HOTCOLD", "BI_MUX.SEL_HOT_USED.B_NAME",
+                            {.on = coldnessByChoice(time), .off = coldnessByTime(time)});
   auto fraction = later.A_MAX("COLD_TIMER", {later.DIVIDE("DIV_TIMER", percent, kCold), 0});
   const Bool hot = later.sheet("MESSAGE_START").A_COMPARE("HOT_MESS", fraction, {.atLeast = 0})["A_EQUAL"];
   auto monitor = later.sheet("COND_MON");
@@ -74,24 +75,27 @@ void coldness(Diagram& diagram) {
 // The hold at idle 3 is served once, until a stop has let the speed fall below that idle.
 void thirdIdleHold(const Sheet& spdc) {
   const Bool stopped = "TURB_TIME.SD_OR_RST.OR";
-  auto timer = spdc.B_ACTION("A06_TMR", {.on = {spdc.LATCH_R("A06_LTCH", {.set = "SPDC.A06_OR.OR", .reset = stopped})},
-                                         .unless = {tunable(false), spdc.AND("RST_IDLE_3", {stopped, "SPDC.SPD_LT_L3.NOT"})},
-                                         .qualifier = kStoredDelayed,
-                                         .time = "SPDC.S3A06_TMR.A_NAME"});
+  auto timer =
+      spdc.B_ACTION("A06_TMR", {.on = {spdc.LATCH_R("A06_LTCH", {.set = "SPDC.A06_OR.OR", .reset = stopped})},
+                                .unless = {tunable(false), spdc.AND("RST_IDLE_3", {stopped, "SPDC.SPD_LT_L3.NOT"})},
+                                .qualifier = kStoredDelayed,
+                                .time = "SPDC.S3A06_TMR.A_NAME"});
   auto left = spdc.sheet("IFACE_OUT_SPEED").A_NAME("A06_TMR", timer["R_TIME"]);
 
   auto rates = spdc.sheet("RATE_TIME");
-  auto pastIdle = rates.A_COMPARE("GT_L3", "IFACE_OUT_SPEED.SPD_REF.A_NAME", {.atLeast = "IFACE_IN_SPEED.IDLE_3.A_NAME"});
+  auto pastIdle =
+      rates.A_COMPARE("GT_L3", "IFACE_OUT_SPEED.SPD_REF.A_NAME", {.atLeast = "IFACE_IN_SPEED.IDLE_3.A_NAME"});
   auto waiting = rates.AND("WAITING_IDLE_3", {pastIdle, "SPDC.LT_MIN_GOV.A_COMPARE", "SPDC.A12_STEP.SFC_STEP"});
   auto holding = rates.OR("A06_STEP_OR", {"SPDC.A06_STEP.SFC_STEP", waiting});
 
   // The operator is shown the time left of the present hold. A halt keeps the idle that was selected.
-  auto shown = spdc.sheet("AUTO_START").when("TIMER.ENABLED.NAND").A_MUX_HSS(
-      "MUX_T_LEFT",
-      {{rates["A02_STEP_OR.OR"], "IFACE_OUT_SPEED.A02_TMR.A_NAME"},
-       {rates["A04_STEP_OR.OR"], "IFACE_OUT_SPEED.A04_TMR.A_NAME"},
-       {holding, left}},
-      "AUTOSTART.SW_RVTIME.A_SW");
+  auto shown = spdc.sheet("AUTO_START")
+                   .when("TIMER.ENABLED.NAND")
+                   .A_MUX_HSS("MUX_T_LEFT",
+                              {{rates["A02_STEP_OR.OR"], "IFACE_OUT_SPEED.A02_TMR.A_NAME"},
+                               {rates["A04_STEP_OR.OR"], "IFACE_OUT_SPEED.A04_TMR.A_NAME"},
+                               {holding, left}},
+                              "AUTOSTART.SW_RVTIME.A_SW");
   spdc.sheet("AUTOSTART").I_SW("HOLD_RTIM", "SPDC.A02ASTEP.SFC_STEP", {.on = ownOutput, .off = shown["INT_SEL"]});
 }
 
