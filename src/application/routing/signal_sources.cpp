@@ -55,7 +55,7 @@ void generatorLoad(const Sheet& mux) {
 
 // In per cent of an analog input's span (2), or the speed bias of the synchroniser link (3).
 void synchronisingSignals(const Sheet& mux) {
-  const Real bias = "IFACE_VRSK2.SPEED_BIAS.A_NAME";
+  auto bias = mux.sheet("IFACE_VRSK2").in(R20, 5).A_NAME("SPEED_BIAS", "IFACE_VRSK2.TCP_LINK.AR_V_1_49");
   const Bool linkFailed = "IFACE_VRSK2.LNKFLT_DLY.DELAY";
   chooseSource(mux, 5,
                {.codes = "SYNC_SRC",
