@@ -78,7 +78,7 @@ Bool reloadCommand(const Sheet& monitor, const Bool& poweringUp, const Bool& sna
 
   auto priorValuesStored = monitor.DELAY("SAVE_DELAY", kPriorValueCycle, {.on = 2.0f});
   auto takePriorValues = monitor.ONE_SHOT("COUNT_CLR", priorValuesStored, {.length = 3.0f});
-  monitor.DELAY("END", kPriorValueCycle, {.on = 6.0f});
+  monitor.ZMINUS1_B("LAST", monitor.DELAY("END", kPriorValueCycle, {.on = 6.0f}));
 
   // The pulse outlasts the delay by exactly one pass.
   auto storing = monitor.ONE_SHOT("RST_DYN", snapshot, {.length = tunable(5.2f, 2, 20)});

@@ -91,7 +91,8 @@ Int runHours(const Sheet& monitor) {
   auto requested = monitor.LATCH("BEGIN", {.set = command, .reset = monitor["LAST.ZMINUS1_B"]});
   auto presetting = monitor.ONE_SHOT("WRITE_OS", requested, {.length = 5.0f});
   auto preset = monitor.A_NAME("TRUNSET", tunable(0.0f, 0, 100'000'000).tool("QT_TRUNSET"));
-  auto hours = monitor.A_SW("SEL_TMR_1", presetting, {.on = preset, .off = monitor["WAIT_TMR_1.ZMINUS1"]});
+  auto counted = monitor.ZMINUS1("WAIT_TMR_1", monitor["TRUNCALC.CALCULATE"]);
+  auto hours = monitor.A_SW("SEL_TMR_1", presetting, {.on = preset, .off = counted});
   return monitor.in(R160, 12).A_TO_INT("RIHOURS", {hours});
 }
 
