@@ -1,0 +1,12 @@
+#include "application/patterns/entry_range.h"
+
+namespace kest::application {
+
+OutOfRange checkEntryRange(const Sheet& sheet, const Real& entry, const Limits& limits) {
+  auto atMost = sheet.A_COMPARE("SP_MIN", limits.low, {.atLeast = entry});
+  auto atLeast = sheet.A_COMPARE("SP_MAX", entry, {.atLeast = limits.high});
+  return {sheet.AND("SP_BLW_MIN", {atMost, sheet.NOT("MIN_NOT_EQUAL", atMost["A_EQUAL"])}),
+          sheet.AND("SP_ABV_MAX", {atLeast, sheet.NOT("MAX_NOT_EQUAL", atLeast["A_EQUAL"])})};
+}
+
+}  // namespace kest::application
