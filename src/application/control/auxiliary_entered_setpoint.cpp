@@ -1,5 +1,6 @@
 // Sends an auxiliary setpoint to a value that was typed in or written over Modbus, and gives the setpoint its rates.
 #include "application/patterns/auxiliary_loop.h"
+#include "application/patterns/entry_range.h"
 
 namespace kest::application {
 namespace {
@@ -41,11 +42,8 @@ Request writtenOverModbus(const AuxiliaryLoop& loop, const Sheet& entry) {
 }
 
 Bool outsideRange(const Sheet& entry, const Real& value, const Limits& range) {
-  auto atMinimum = entry.A_COMPARE("SP_MIN", range.low, {.atLeast = value});
-  auto atMaximum = entry.A_COMPARE("SP_MAX", value, {.atLeast = range.high});
-  return entry.OR("INVALID_SP",
-                  {entry.AND("SP_BLW_MIN", {atMinimum, entry.NOT("MIN_NOT_EQUAL", atMinimum["A_EQUAL"])}),
-                   entry.AND("SP_ABV_MAX", {atMaximum, entry.NOT("MAX_NOT_EQUAL", atMaximum["A_EQUAL"])})});
+  const OutOfRange outside = checkEntryRange(entry, value, range);
+  return entry.OR("INVALID_SP", {outside.below, outside.above});
 }
 
 // An entry outside the range cannot be accepted, and after a while gives way to the last one that was.
