@@ -59,11 +59,17 @@ void controlledStop(const Sheet& stop) {
   fast.AND("CLS_LMTR", {fast.OR("OR_STRT", {inStep("A01"), "SPDC.BELOW_MIN.OR"}), inStep("Z01")});
 }
 
+// The condition monitor counts trips by this pulse.
+void tripPulse(const Sheet& monitor) {
+  monitor.ONE_SHOT("SD_OS", monitor.B_NAME("SD_IN", "DATALOG_SLOW.TURB_TRIP.B_NAME"), {.length = 1});
+}
+
 }  // namespace
 
 void startStopSettings(Diagram& diagram) {
   startConfiguration(diagram.sheet("CNFG_START").in(R160, 55));
   controlledStop(diagram.sheet("CNTRL_STOP").in(R160, 55));
+  tripPulse(diagram.sheet("COND_MON").in(R160, 55));
   startInputs(diagram.sheet("IFACE_IN_START").in(R10, 20));
   startFlags(diagram.sheet("START").in(R160, 91));
 }
