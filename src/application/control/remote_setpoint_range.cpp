@@ -1,6 +1,6 @@
 // The range of the remote speed setpoint, and the lower end of the remote load setpoint. A power-up presets them, and
 // they may then be tuned within what the governor allows.
-#include "generator/diagram.h"
+#include "application/patterns/working_limits.h"
 
 namespace kest::application {
 namespace {
@@ -10,7 +10,7 @@ constexpr const char* kMinimumGovernor = "CNFG_SETPT.MIN_GOV.A_NAME";
 void speedRange(const Sheet& remote) {
   auto lowest =
       remote.A_SW("MIN_CAS_SP", remote["EN_MN_LOAD.AND"], {.on = "MOD_SPD_SP.MIN_LOAD.ADD", .off = kMinimumGovernor});
-  auto low = remote.A_SW("MIN_CAS_SP_HOLD", "MASTER.IO_LOCK.B_NAME", {.on = -kUnlimited, .off = lowest});
+  auto low = lowWorkingLimit(remote, "MIN_CAS_SP_HOLD", lowest);
 
   auto end = [&](const char* name, const Real& preset) {
     remote.SAMP_TUNE(

@@ -9,4 +9,14 @@ OutOfRange checkEntryRange(const Sheet& sheet, const Real& entry, const Limits& 
           sheet.AND("SP_ABV_MAX", {atLeast, sheet.NOT("MAX_NOT_EQUAL", atLeast["A_EQUAL"])})};
 }
 
+EntryValidity validateEntry(const Sheet& sheet, const Real& entry, const Limits& limits) {
+  const OutOfRange outside = checkEntryRange(sheet, entry, limits);
+  auto invalid = sheet.OR("INVALID_SP", {outside.below, outside.above});
+  return {invalid, sheet.NOT("NOT_LIMITED", invalid)};
+}
+
+Bool entryExpired(const Sheet& sheet, const Bool& invalid) {
+  return sheet.DELAY("LIMITED", invalid, {.on = tunable(3.0f, 0.1, 10)});
+}
+
 }  // namespace kest::application

@@ -13,4 +13,15 @@ struct OutOfRange {
 // A value that equals a limit is still in range.
 OutOfRange checkEntryRange(const Sheet& sheet, const Real& entry, const Limits& limits);
 
+struct EntryValidity {
+  Bool invalid;  // INVALID_SP
+  Bool valid;    // NOT_LIMITED
+};
+
+// For an entry that has no other condition than its range.
+EntryValidity validateEntry(const Sheet& sheet, const Real& entry, const Limits& limits);
+
+// LIMITED: an invalid entry has stood long enough to be replaced by the last accepted one.
+Bool entryExpired(const Sheet& sheet, const Bool& invalid);
+
 }  // namespace kest::application

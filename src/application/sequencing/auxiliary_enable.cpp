@@ -37,20 +37,11 @@ Bool enabledOnOtherUnit(const AuxiliaryLoop& loop) {
   return later.AND("R_SH_TRAC", {lately, follows});
 }
 
-Bool enabledByRemoteContact(const AuxiliaryLoop& loop) {
-  auto remote = loop.sheet("RMT_{}_EN", R160, 21, 18);
-  auto closing =
-      remote.when(loop.flag("AUX_RMT"))
-          .B_ACTION("BI_ON",
-                    {.on = {loop.flag("RMT_AUX_EN_DI")}, .unless = {loop.flag("REMOTE")}, .qualifier = kPulse});
-  return remote.AND("AUX_EN", {loop.name("{}_ENBL.NO_CF.NOT"), closing});
-}
-
 Bool enableRequest(const AuxiliaryLoop& loop, const Bool& contactClosing) {
   auto enable = loop.sheet("{}_ENBL", R160, 21, 19);
   auto asked = enable.OR(
-      "OR_ENABLE", {enabledOnOtherUnit(loop), contactClosing, enabledByRemoteContact(loop), loop.flag("MOD_AUX_ENBL"),
-                    tunable(false), loop.inputs(enable).B_NAME("AUX_ENB", tunable(false))});
+      "OR_ENABLE", {enabledOnOtherUnit(loop), contactClosing, loop.name("RMT_{}_EN.AUX_EN.AND"),
+                    loop.flag("MOD_AUX_ENBL"), tunable(false), loop.inputs(enable).B_NAME("AUX_ENB", tunable(false))});
   return enable.when(loop.isController()).B_ACTION("PLS_ON", {.on = {asked}, .qualifier = kPulse});
 }
 

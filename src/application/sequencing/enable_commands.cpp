@@ -98,14 +98,7 @@ void cascadeLatch(const Sheet& cascade) {
   cascade.ZMINUS1_B("ZENABLED", enabled);
 }
 
-// The remote cascade setpoint is approached at the not-matched rate, until it has been met.
-void remoteCascade(const Sheet& remote) {
-  auto matched = remote.AND("IN_RMTCNTRL",
-                            {remote["ENABLED.LATCH_R"], remote["MATCH_HI.A_COMPARE"], remote["MATCH_LO.A_COMPARE"]});
-  auto approaching =
-      remote.LATCH("N_MTCH_RTE", {.set = remote.ONE_SHOT("LATCH_RMT", remote["REM_SEL.AND"], {.length = 1}),
-                                  .reset = remote.OR("DISABLE", {remote["NOT_RMT.NOT"], matched})});
-  remote.ZMINUS1_B("Z_LOOP", approaching);
+void remoteCascadeInhibits(const Sheet& remote) {
   remote.LATCH1("RCASC_IH",
                 {"SHUTDOWNS.ANY_SD.B_NAME", "CASC_ENBL.INHIBITED.LATCH1", "IFACE_IN_CASC.RMT_CASC_FLT.B_NAME",
                  "IFACE_IN_CASC.CASC_RMT_N.NOT"},
@@ -180,7 +173,7 @@ void synchroniseOrShare(const Sheet& select, const Bool& syncEnabled) {
 void enableCommands(Diagram& diagram) {
   remoteSetpoints(diagram);
   cascadeLatch(diagram.sheet("CASC_ENBL").in(R80, 9));
-  remoteCascade(diagram.sheet("RMT_CAS_EN").in(R80, 22));
+  remoteCascadeInhibits(diagram.sheet("RMT_CAS_EN").in(R80, 22));
   frequencyArming(diagram.sheet("FREQ").in(R80, 11));
   synchroniseOrShare(diagram.sheet("SYNC_SEL").in(R80, 12), synchroniser(diagram));
 }

@@ -54,20 +54,6 @@ void levelSwitchSources(const Sheet& relays) {
   relays.A_LIST("SEL_LSW", sources);
 }
 
-// A relay under Modbus control is latched by one command and released by the next, or energised while a third lasts.
-void modbusRelays(const Sheet& relays) {
-  struct Commands {
-    int relay, on, energise;
-  };
-  for (const auto [n, on, energise] :
-       {Commands{2, 43, 75}, {3, 45, 76}, {4, 47, 77}, {5, 49, 78}, {6, 51, 79}, {7, 53, 80}, {8, 94, 96}}) {
-    auto latched = relays.LATCH(fmt("RELAY_{}", n),
-                                {.set = relays.OR(fmt("RLY{}_ON", n), {modbusCommand(on), tunable(false)}),
-                                 .reset = relays.OR(fmt("RLY{}_OFF", n), {modbusCommand(on + 1), tunable(false)})});
-    relays.OR(fmt("RELAY{}_ON", n), {modbusCommand(energise), tunable(false), latched, "BO_MUX.SEL_STATES.LIST_36"});
-  }
-}
-
 // An auxiliary controller drops out as its input fails, so its being in control is remembered for a moment.
 void auxiliaryInputTrip(const Sheet& trips, const std::string& aux, const char* memory) {
   auto inControl = trips.DELAY(memory, fmt("IFACE_OUT_{}.AUX_IN_CONTROL.B_NAME", aux), {.off = 0.2f});
@@ -102,7 +88,6 @@ void controllerCopies(Diagram& diagram) {
 void sequenceOutputs(Diagram& diagram) {
   relayFlags(diagram);
   levelSwitchSources(diagram.sheet("BO_MUX").in(R80, 12));
-  modbusRelays(diagram.sheet("MOD_RELAY").in(R80, 21));
   tripRequests(diagram.sheet("SD_LOGIC").in(R80, 22));
   controllerCopies(diagram);
 }
