@@ -74,11 +74,12 @@ void droopCommand(Diagram& diagram) {
       command.A_SW("SET_CNFG_VAL", kPoweringUp, {.on = command["ENTR_DROOP_SP.SAMP_TUNE"], .off = kLastDroop});
   auto target = command.A_MUX_HSS("ENTRD_MUX", {modbus, {kEntrySelected, accepted}}, standing);
   auto commanded = selection.OR("SEL_FR", {kEntrySelected, modbus.when, kPoweringUp});
+  auto startingUp = command.sheet("CONF_LATCH").NOT("COMPLETE_N", "PWR_UP_MSG.PWR_UP_COMPLETE.DELAY");
 
   auto droop = selection.RAMP("DROOP_SETPOINT", {.positions = {{kRemoteSelected, command["REMOTE_DROOP.A_LIMITER"]},
                                                                {commanded, target},
                                                                {False, command.A_NAME("DROOP_TRAC", 0)}},
-                                                 .rates = {{"CONF_LATCH.COMPLETE_N.NOT", 1000}},
+                                                 .rates = {{startingUp, 1000}},
                                                  .rate = tunable(0.2f, 0.01, 0.5),
                                                  .initial = kSavedDroop});
   selection.ZMINUS1("DRP_SP_Z", droop);

@@ -25,6 +25,7 @@ void localRemote(Diagram& diagram) {
   auto remote = mode.LATCH("RMT_SEL", {.set = mode.OR("RMT_SEL_OR", {toRemote, mode["PWRUP_OS.ONE_SHOT"]}),
                                        .reset = mode.AND("R_L_RESET", {"CNFG_OPERATE.USE_LCL_RMT.B_NAME", toLocal})});
   mode.B_NAME("REMOTE_MODE", remote);
+  mode.ZMINUS1_B("RMT_SEL_Z", remote);
 
   Bools commandPaths;
   for (int port = 1; port <= 3; ++port) {
