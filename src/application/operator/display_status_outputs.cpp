@@ -94,8 +94,9 @@ void displayStatusOutputs(Diagram& diagram) {
   loadSharingPage(diagram.sheet("IFACE_PX7").in(R160, 71));
   protectionRelayPage(diagram.sheet("IFACE_TQZ").in(R160, 72));
 
-  auto guarded =
-      diagram.sheet("IFACE_MODE").in(R160, 72).A_NAME("A_PT", tunable(10.0f, 1, 20).readLevel(2).writeLevel(2));
+  auto mode = diagram.sheet("IFACE_MODE").in(R160, 72);
+  auto guarded = mode.A_NAME("A_PT", tunable(10.0f, 1, 20).tool("A_PT_IN").readLevel(2).writeLevel(2));
+  mode.pin("A_PT_OUT", guarded);
   diagram.describe(guarded, {.readLevel = 2});
 }
 
