@@ -1,4 +1,3 @@
-option(KEST_OPEN_INPUTS "Let names that no diagram defines read 0" ON)
 option(KEST_OPTIMIZE_GENERATED "Optimise the generated code; without it, diagrams rebuild several times faster" ON)
 set(KEST_GENERATOR "" CACHE FILEPATH "When cross-compiling: the kest_generate of a build for this machine")
 
@@ -44,11 +43,10 @@ function(kest_generate name generator)
   add_custom_command(
     OUTPUT ${out}/stamp
     BYPRODUCTS ${code} ${out}/application.h ${out}/handles.h ${out}/handles.cpp
-    COMMAND ${generator} ${out} $<$<BOOL:${KEST_OPEN_INPUTS}>:--allow-open-inputs>
+    COMMAND ${generator} ${out}
     COMMAND ${CMAKE_COMMAND} -E touch ${out}/stamp
     DEPENDS ${generator}
-    COMMENT "Generating ${name} from its diagrams"
-    COMMAND_EXPAND_LISTS)
+    COMMENT "Generating ${name} from its diagrams")
 
   add_library(${name}_handles STATIC ${out}/handles.cpp ${out}/stamp)
   target_include_directories(${name}_handles PUBLIC ${includes})

@@ -1,16 +1,10 @@
 // Who the application is, and the write levels of settings that state none.
+#include "application/generation.h"
 #include "generator/diagram.h"
 #include "values/tables.h"
 
 namespace kest::application {
 namespace {
-
-// The tunables file is positional, and is discarded when it bears another date. So change the date whenever a saved
-// value is added, removed or renamed, and never otherwise.
-constexpr const char* kGenerationDate = "Sat Dec 26 12:00:00 2026";
-// The same date, as tools and log files show it.
-constexpr const char* kShortDate = "2026-12-26 12.00.00";
-constexpr const char* kDesignDate = "2026/12/26 12:00:00 UTC";
 
 constexpr const char* kApplicationName = "KEST700-0001_A";
 constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kDesignDate}};

@@ -19,7 +19,7 @@ std::string_view blockOf(const Value& value) { return std::string_view(value.loc
 
 }  // namespace
 
-Application::Application(Model& model, bool allowOpenInputs) : model_(model), allowOpenInputs_(allowOpenInputs) {
+Application::Application(Model& model) : model_(model) {
   indexValues();
   indexAliases();
   applyAttributes();
@@ -157,11 +157,7 @@ void Application::checkReads(const Expr& expr, const Statement* statement, RateG
     if (!namesValue(leaf)) return;
 
     const Value* value = valueOf(leaf, statement);
-    if (!value) {
-      if (!allowOpenInputs_) model_.refuse(where, "nothing defines " + leaf.text);
-      openInputs.insert(leaf.text + "\t" + describe(where));
-      return;
-    }
+    if (!value) return model_.refuse(where, "nothing defines " + leaf.text);
     if (value->type != leaf.type) {
       model_.refuse(where, fmt("{} is read as {}, but {} defines it as {}", leaf.text, nameOf(leaf.type),
                                describe(value->where), nameOf(value->type)));
@@ -186,16 +182,7 @@ void Application::checkReads(const Expr& expr, const Statement* statement, RateG
 void Application::checkPublication(const Publication& publication) {
   for (const Expr& wire : publication.values) {
     checkReads(wire, nullptr, publication.seenFrom, publication.where);
-    if (wire->kind != Node::Kind::Read) {
-      model_.refuse(publication.where, "only named values can be published");
-    } else if (!find(wire->text)) {
-      // Runtime code needs a slot even for an open input.
-      const std::string name = "open " + wire->text;
-      byName_.emplace(
-          name,
-          &model_.values.emplace_back(Value{
-              .path = "open", .local = wire->text, .type = wire->type, .group = RateGroup::None, .hidden = true}));
-    }
+    if (wire->kind != Node::Kind::Read) model_.refuse(publication.where, "only named values can be published");
   }
 }
 

@@ -24,14 +24,14 @@ struct Task {
 
 class Application {
  public:
-  // What is wrong goes to the model's refusals. Open inputs are names that nothing defines: they read 0 when allowed.
-  Application(Model& model, bool allowOpenInputs);
+  // What is wrong goes to the model's refusals. With any of those, nothing may be emitted.
+  explicit Application(Model& model);
 
   const Model& model() const { return model_; }
 
   // A value by any of its names; null when there is none.
   const Value* find(const std::string& name) const;
-  // The value that a leaf of `statement` names; null for an open input.
+  // The value that a leaf of `statement` names; null when nothing defines it.
   const Value* valueOf(const Node& leaf, const Statement* statement) const;
   // The slot through which `reader` sees a value; RateGroup::None sees the value's own.
   Slot slotFor(const Value& value, RateGroup reader) const;
@@ -44,8 +44,7 @@ class Application {
   std::map<const Statement*, Slot> delayBuffers;
   MemoryLayout layout{};
 
-  std::set<std::string> openInputs;  // a line each
-  std::set<std::string> lateReads;   // reads of a later task's value, which give the last pass
+  std::set<std::string> lateReads;  // reads of a later task's value, which give the last pass
 
  private:
   void indexValues();
@@ -60,7 +59,6 @@ class Application {
   Value* lookUp(const std::string& name) const;
 
   Model& model_;
-  bool allowOpenInputs_;
   std::unordered_map<std::string, Value*> byName_;
 };
 

@@ -1,4 +1,4 @@
-// The generator: `generate FOLDER [--allow-open-inputs]` draws the diagrams that it was linked with, and writes their
+// The generator: `generate FOLDER` draws the diagrams that it was linked with, and writes their
 // code and tables into the folder. Files whose contents have not changed are left alone.
 #include <filesystem>
 #include <fstream>
@@ -33,27 +33,25 @@ std::string lines(const std::set<std::string>& entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const bool allowOpenInputs = arguments.size() == 2 && arguments[1] == "--allow-open-inputs";
-  if (arguments.size() != 1 && !allowOpenInputs) {
-    std::cerr << "usage: generate FOLDER [--allow-open-inputs]\n";
+  if (argc != 2) {
+    std::cerr << "usage: generate FOLDER\n";
     return 2;
   }
 
   Model model;
   Diagram diagram(model);
   kest::application::drawAll(diagram);
-  const Application application(model, allowOpenInputs);
+  const Application application(model);
   for (const std::string& refusal : model.refusals) std::cerr << refusal << '\n';
   if (!model.refusals.empty()) return 1;
 
-  Files files{{"open_inputs.txt", lines(application.openInputs)}, {"late_reads.txt", lines(application.lateReads)}};
+  Files files{{"late_reads.txt", lines(application.lateReads)}};
   emitProgram(application, files);
   emitTables(application, files);
   emitHandles(application, files);
   emitEventLists(application, files);
   for (const auto& [name, contents] : files) {
-    if (!writeIfChanged(std::filesystem::path(arguments[0]) / name, contents)) return 1;
+    if (!writeIfChanged(std::filesystem::path(argv[1]) / name, contents)) return 1;
   }
   return 0;
 }

@@ -32,7 +32,7 @@ TEST(Refusals, NameFileAndLine) {
   for (const Fault& fault : kFaults) {
     Model model;
     fault.draw(Diagram(model).sheet("S").in(R10, 1));
-    const Application application(model, false);
+    const Application application(model);
     EXPECT_THAT(model.refusals,
                 testing::ElementsAre(testing::AllOf(testing::HasSubstr(fmt("refusals_test.cpp:{}: ", fault.line)),
                                                     testing::HasSubstr(fault.reason))));

@@ -5,15 +5,10 @@
 namespace kest::generator {
 namespace {
 
-const Value& valueOn(const Application& application, const std::string& wire) {
-  const Value* value = application.find(wire);
-  return value ? *value : *application.find("open " + wire);
-}
-
 std::string logRows(const Application& application, const std::vector<LogEntry>& entries) {
   std::string rows;
   for (const LogEntry& entry : entries) {
-    const Value& value = valueOn(application, entry.wire.name());
+    const Value& value = *application.find(entry.wire.name());
     const std::string_view group = value.group == RateGroup::None ? "None" : nameOf(value.group).substr(1);
     rows += "\n    {" +
             fmt("{}, {}, {}, RateGroup::{}", generator::quoted(entry.tag), generator::quoted(entry.source),
@@ -40,7 +35,7 @@ void emitHandles(const Application& application, Files& files) {
 
     std::string slots;
     for (const Expr& wire : wires) {
-      const Slot slot = application.slotFor(valueOn(application, wire->text), publication.seenFrom);
+      const Slot slot = application.slotFor(*application.find(wire->text), publication.seenFrom);
       slots += "\n    " + (mixed ? slotLiteral(slot) : "{" + std::to_string(slot.index) + "}");
       slots += (publication.isList ? ",  // " : "  // ") + wire->text;
     }

@@ -236,7 +236,6 @@ class DefinitionWriter {
 
   void writeMomentaryFunction(const MomentaryFunction& function) {
     const Value* item = application_.find(function.item);
-    if (item == nullptr) return;  // an open input
     xml_.element("MomentaryFunction", {{"Name", function.name}, {"InvokeValue", "true"}, {"TimeoutTime", "5"}}, [&] {
       xml_.element("InvokeDataItem", {{"Name", function.item}, {"Access", "DeviceOnlyWrite"}}, [&] {
         writeType(ValueType::Bool);

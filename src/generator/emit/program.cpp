@@ -33,8 +33,7 @@ class Printer {
       case Node::Kind::Code: return expand(*expr);
       default: break;
     }
-    const Value* value = application_.valueOf(*expr, &statement_);
-    return value ? slotText(application_.slotFor(*value, reader_)) : literal(expr->type, 0);
+    return slotText(application_.slotFor(*application_.valueOf(*expr, &statement_), reader_));
   }
 
   std::string operator()(const std::vector<Expr>& statements) const { return (*this)(joined("", statements, " ", "")); }
