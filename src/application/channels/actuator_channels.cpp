@@ -166,6 +166,7 @@ void routeToValves(const Sheet& mux) {
     mux.A_DEMUX_N(fmt("HP2_MA_{}", percent), {.outputs = kHp2Demand, .routes = routes});
   }
   mux.in(R10, 9).A_DEMUX_N("HP_FRC_SEL", {.outputs = kHpDemand, .routes = byFunction("FORCE_SP_OUT")});
+  mux.in(R10, 10).A_DEMUX_N("HP2_FRC_SEL", {.outputs = kHp2Demand, .routes = byFunction("FORCE_SP_OUT")});
 }
 
 // Eleven points, each an x and then a y in percent. The default is a straight line.

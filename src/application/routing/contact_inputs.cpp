@@ -54,7 +54,6 @@ struct NamedFunction {
   int task = 14;
 };
 
-// The cascade, auxiliary and controlled-stop contacts are named beside the positioners.
 constexpr NamedFunction kNamedFunctions[] = {
     {2, "RESET_CONT"},          {3, "SPD_RAISE_CONT"},
     {4, "SPD_LWR_CONT"},        {5, "GEN_BRKR_CONT", 6},
@@ -64,9 +63,11 @@ constexpr NamedFunction kNamedFunctions[] = {
     {12, "OVRD_MPU_CONT"},      {13, "ONLINE_DYN_CONT", 7},
     {14, "LOCAL_RMT_CONT"},     {15, "RMT_SPD_ENBL_CONT"},
     {16, "SYNC_ENBL_CONT"},     {17, "FREQ_ARM_CONT"},
-    {21, "RMT_CASC_ENBL_CONT"}, {25, "RMT_AUX_ENBL_CONT"},
+    {18, "CASC_RAISE_CONT", 13}, {19, "CASC_LWR_CONT", 13}, {20, "CASC_ENBL_CONT", 13},
+    {21, "RMT_CASC_ENBL_CONT"}, {22, "AUX_RAISE_CONT", 13}, {23, "AUX_LWR_CONT", 13}, {24, "AUX_ENBL_CONT", 13},
+    {25, "RMT_AUX_ENBL_CONT"}, {26, "AUX2_RAISE_CONT", 13}, {27, "AUX2_LWR_CONT", 13}, {28, "AUX2_ENBL_CONT", 13},
     {29, "RMT_AUX2_ENBL_CONT"}, {30, "VLV_LMT_OPN_CONT"},
-    {31, "VLV_LMT_CLS_CONT"},   {52, "IH_ACT1_FLT"},
+    {31, "VLV_LMT_CLS_CONT"},   {32, "CONTL_SD_CONT", 13}, {51, "BI_FUNC_51", 13}, {52, "IH_ACT1_FLT"},
     {53, "IH_ACT2_FLT"},        {54, "FEED_FWD_ENBL_CONT"},
     {55, "INST_MIN_CONT"},      {56, "SEL_HOT_CONT"},
     {57, "RMT_KW_SP"},          {58, "TIME_SYNC", 4},

@@ -25,22 +25,12 @@ Real shareOfHp2(const Sheet& hp2, const Sheet& whileUsed) {
   return hp2.A_MIN("V2_MAX", {stretched, 100});
 }
 
-// The forced setpoint of the actuator whose function is the HP2 demand.
-Real strokeOfHp2(const Sheet& mux) {
-  constexpr int kHp2Function = 3;
-  std::vector<Route<float>> routes;
-  for (const char* actuator : {"CNFG_ACT.ACT_01", "CNFG_ACT.ACT_02"}) {
-    routes.push_back({fmt("{}.FUNCT_INT.I_NAME", actuator), fmt("{}.FORCE_SP.A_NAME", actuator)});
-  }
-  return mux.A_DEMUX_N("HP2_FRC_SEL", {.outputs = kHp2Function, .routes = routes})[kHp2Function];
-}
-
 Real hp2Demand(const Sheet& hp2) {
   auto whileUsed = hp2.when("IFACE_IN_VLV.HP2_USED.B_NAME");
   auto directed = whileUsed.PROP("FORWRD_REV", shareOfHp2(hp2, whileUsed),
                                  {.gain = hp2["REV_GAIN.A_SW"], .reference = hp2["REV_SP.A_SW"]});
   auto wanted =
-      hp2.A_SW("STRK_SW", "STRK_DRVR2.ENBL_STRK2.AND", {.on = strokeOfHp2(hp2.sheet("ACT_MUX")), .off = directed});
+      hp2.A_SW("STRK_SW", "STRK_DRVR2.ENBL_STRK2.AND", {.on = "ACT_MUX.HP2_FRC_SEL.OUT_3", .off = directed});
 
   std::vector<Point> points;
   for (int k = 1; k <= kCurvePoints; ++k) {
