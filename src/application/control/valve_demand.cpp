@@ -91,7 +91,7 @@ Bool stroking(const Sheet& driver) {
 
   auto active = driver.LATCH_R("STRK_LTCH", {.set = enter, .reset = leave});
   driver.NOT("NOT_STRK", active);
-  driver.sheet("STRK_DRVR2").in(R160, 92).AND("ENBL_STRK2", {active, Not("HOT_KEYS_E.STRK_ACTS.OR")});
+  driver.sheet("STRK_DRVR2").in(R160, 92).AND("ENBL_STRK2", {active, "HOT_KEYS_E.STRK_ACTS.OR"});
   return active;
 }
 
