@@ -29,8 +29,7 @@ Real hp2Demand(const Sheet& hp2) {
   auto whileUsed = hp2.when("IFACE_IN_VLV.HP2_USED.B_NAME");
   auto directed = whileUsed.PROP("FORWRD_REV", shareOfHp2(hp2, whileUsed),
                                  {.gain = hp2["REV_GAIN.A_SW"], .reference = hp2["REV_SP.A_SW"]});
-  auto wanted =
-      hp2.A_SW("STRK_SW", "STRK_DRVR2.ENBL_STRK2.AND", {.on = "ACT_MUX.HP2_FRC_SEL.OUT_3", .off = directed});
+  auto wanted = hp2.A_SW("STRK_SW", "STRK_DRVR2.ENBL_STRK2.AND", {.on = "ACT_MUX.HP2_FRC_SEL.OUT_3", .off = directed});
 
   std::vector<Point> points;
   for (int k = 1; k <= kCurvePoints; ++k) {
