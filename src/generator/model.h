@@ -108,7 +108,7 @@ inline constexpr int kEventSeverity = 500;
 inline constexpr int kOccurrenceSeverity = 1;
 
 struct Model {
-  ApplicationIdentity identity{"", "", "", "", "", ""};
+  ApplicationIdentity identity{"", "", "", "", "", "", ""};
   std::deque<Value> values;
   std::deque<Statement> statements;
   std::map<std::string, int> compounds;  // instance path, and the number of its category
