@@ -236,6 +236,7 @@ class DefinitionWriter {
 
   void writeMomentaryFunction(const MomentaryFunction& function) {
     const Value* item = application_.find(function.item);
+    if (item == nullptr) return;  // an application that has no such lamp
     xml_.element("MomentaryFunction", {{"Name", function.name}, {"InvokeValue", "true"}, {"TimeoutTime", "5"}}, [&] {
       xml_.element("InvokeDataItem", {{"Name", function.item}, {"Access", "DeviceOnlyWrite"}}, [&] {
         writeType(ValueType::Bool);
