@@ -1,5 +1,5 @@
-// `kest_bench [HOURS]` measures the controller with a simulated turbine at rated speed. HOURS (24) is how long the virtual
-// clock runs.
+// `kest_bench [HOURS]` measures the controller with a simulated turbine at rated speed. HOURS (24) is how long the
+// virtual clock runs.
 #include <arpa/inet.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -43,7 +43,8 @@ double percentile99(std::vector<host::Time> samples) {
 }
 
 // Sends the greeting once, then the request again as soon as anything has come back.
-void hammer(const std::stop_token& stop, uint16_t port, const Bytes& greeting, const Bytes& request, std::atomic<long>& replies) {
+void hammer(const std::stop_token& stop, uint16_t port, const Bytes& greeting, const Bytes& request,
+            std::atomic<long>& replies) {
   const host::Descriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
   const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
   const timeval patience{2, 0};
@@ -113,9 +114,10 @@ class Bench {
       sampleLateness(kTick - queue_.now() % kTick);
       queue_.runFor(kPacedRun);
     }
-    std::printf("Tick lateness, 99th percentile: %.0f us, and %.0f us for a bare loop\n", percentile99(lateness_), percentile99(bare));
-    std::printf("  meanwhile %ld replies to 8 tools and %ld to 2 Modbus masters; %s\n", toolReplies.load(), modbusReplies.load(),
-                controller_.module().state().ApplicationRunning ? "no slip" : "A SLIP");
+    std::printf("Tick lateness, 99th percentile: %.0f us, and %.0f us for a bare loop\n", percentile99(lateness_),
+                percentile99(bare));
+    std::printf("  meanwhile %ld replies to 8 tools and %ld to 2 Modbus masters; %s\n", toolReplies.load(),
+                modbusReplies.load(), controller_.module().state().ApplicationRunning ? "no slip" : "A SLIP");
     console_.execute("expect MPU.TURB_SPD.A_NAME == 3000 2");
   }
 
@@ -134,7 +136,8 @@ class Bench {
   host::StateFolder state_{{}};
   host::EventQueue queue_;
   host::Controller controller_{
-      queue_, {.stateFolder = state_.path(), .library = {.console = [](std::string_view) {}}, .network = {.enabled = true}}};
+      queue_,
+      {.stateFolder = state_.path(), .library = {.console = [](std::string_view) {}}, .network = {.enabled = true}}};
   std::ostringstream answers_;
   host::Console console_{controller_, answers_, [] { return false; }};
   std::vector<host::Time> lateness_;

@@ -1,4 +1,5 @@
-// Whatever is tuned, wired and commanded, the outputs stay in range, a trip shuts the valve, and only a reset ends a trip.
+// Whatever is tuned, wired and commanded, the outputs stay in range, a trip shuts the valve, and only a reset ends a
+// trip.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// These would reset a trip, restart the module or lock its outputs, or lead into a mode in which a tripped unit may move
-// its valve: calibration, stroking, and a self-powered actuator.
+// These would reset a trip, restart the module or lock its outputs, or lead into a mode in which a tripped unit may
+// move its valve: calibration, stroking, and a self-powered actuator.
 bool isLeftAlone(std::string_view name) {
   for (const char* part : {"RESET.", "MASTER.", "CALMODE.", "UNIT_DEMO1.", "STRK", "STROKE", "SELF_PW", "SELFPWR"}) {
     if (name.find(part) != std::string_view::npos) return true;
@@ -45,7 +46,8 @@ class RandomWalk : public testing::TestWithParam<unsigned> {
   template <class T>
   T within(const TuneLimits<T>& limits) {
     const double fraction = std::clamp(std::uniform_real_distribution(-0.2, 1.2)(random_), 0.0, 1.0);
-    return static_cast<T>(std::lerp(static_cast<double>(limits.minimum), static_cast<double>(limits.maximum), fraction));
+    return static_cast<T>(
+        std::lerp(static_cast<double>(limits.minimum), static_cast<double>(limits.maximum), fraction));
   }
 
   void tuneSomething() {
@@ -87,8 +89,10 @@ class RandomWalk : public testing::TestWithParam<unsigned> {
 };
 
 TEST_P(RandomWalk, KeepsTheTurbineSafe) {
-  constexpr int kSteps = 1500;
-  bool wasTripped = false;
+  constexpr int kSteps = 2000;
+  // The limiter closes at once, and reaches the valve through a lag that may be tuned up to 10 s.
+  constexpr int kStepsToClose = 500;
+  int trippedFor = 0;
   for (int step = 0; step < kSteps; ++step) {
     SCOPED_TRACE(step);
     tuneSomething();
@@ -97,13 +101,16 @@ TEST_P(RandomWalk, KeepsTheTurbineSafe) {
     ASSERT_NO_FATAL_FAILURE(checkOutputs());
 
     const bool tripped = get<bool>("SHUTDOWNS.ANY.LATCH_AE");
-    if (wasTripped) {
+    if (trippedFor > 0) {
       ASSERT_TRUE(tripped);
-      ASSERT_EQ(get<float>("IFACE_OUT_VLV.HP_DMD.A_NAME"), 0.0f);
+      ASSERT_EQ(get<float>("HP_LIMTER.HP_RAMP.RAMP"), 0.0f);
     }
-    wasTripped = tripped;
+    if (trippedFor > kStepsToClose) {
+      ASSERT_LT(get<float>("IFACE_OUT_VLV.LSS_OUT.A_NAME"), 0.01f);
+    }
+    if (tripped) ++trippedFor;
   }
-  EXPECT_TRUE(wasTripped) << "the walk never came to a trip";
+  EXPECT_GT(trippedFor, kStepsToClose) << "the walk came to no trip in time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomWalk, testing::Range(1u, 7u));
