@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "host/board/board_signals.h"
 
@@ -22,6 +23,7 @@ class TurbineModel {
         signal("speed", speed_, 0, 10000),
         signal("peak_speed", peakSpeed_, 0, 10000),
         signal("valve", valve_, 0, 100),
+        valveSwing(),
         signal("load", load_, -100, 100),
         signal("on_grid", onGrid_, 0, 1),
         signal("grid_speed", gridSpeed_, 0, 10000),
@@ -31,6 +33,7 @@ class TurbineModel {
         signal("pressure_offset", pressureOffset_, -100, 200),
         signal("pressure_gain", pressureGain_, -10, 10),
         signal("pressure_input", pressureInput_, 0, 8),
+        signal("pressure_output", pressureOutput_, 0, 6),
         signal("probe_lost.1", probeLost_[0], 0, 1),
         signal("probe_lost.2", probeLost_[1], 0, 1),
     };
@@ -50,14 +53,30 @@ class TurbineModel {
             minimum,         maximum};
   }
 
+  // The farthest that the valve has been from where it stood when this was last set: the size of a bump.
+  host::BoardSignal valveSwing() {
+    const auto restart = [this](float swing) {
+      valveSwing_ = swing;
+      valveMark_ = valve_;
+    };
+    return {"plant.valve_swing", ValueType::Real, [this] { return valveSwing_; }, restart, 0, 0};
+  }
+
   static void follow(float& value, float target, float lag) { value += (target - value) * kStepSeconds / lag; }
 
   void drive(float input, float percent) {
     if (input >= 1) board_.setAnalogIn(static_cast<int>(input) - 1, 4 + 0.16f * percent);
   }
 
+  static float opening(float milliamps) { return std::clamp((milliamps - 4) / 0.16f, 0.0f, 100.0f); }
+
+  float pressureValve() const {
+    return pressureOutput_ >= 1 ? opening(board_.analogOut(static_cast<int>(pressureOutput_) - 1)) : valve_;
+  }
+
   void step() {
-    follow(valve_, std::clamp((board_.actuator(0) - 4) / 0.16f, 0.0f, 100.0f), kValveLag);
+    follow(valve_, opening(board_.actuator(0)), kValveLag);
+    valveSwing_ = std::max(valveSwing_, std::abs(valve_ - valveMark_));
     if (onGrid_ != 0) {
       speed_ = gridSpeed_;
       power_ = valve_ - speed_ / kRpmPerPercent;
@@ -67,7 +86,7 @@ class TurbineModel {
       power_ = load_;
     }
     peakSpeed_ = std::max(peakSpeed_, speed_);
-    follow(pressure_, pressureOffset_ + pressureGain_ * valve_, kPressureLag);
+    follow(pressure_, pressureOffset_ + pressureGain_ * pressureValve(), kPressureLag);
 
     // With 60 teeth, Hz are rpm.
     for (int k = 0; k < 2; ++k) board_.setProbe(k, probeLost_[k] != 0 ? 0 : speed_);
@@ -83,6 +102,8 @@ class TurbineModel {
   float speed_ = 0;  // rpm
   float peakSpeed_ = 0;
   float valve_ = 0;
+  float valveMark_ = 0;
+  float valveSwing_ = 0;
   float load_ = 0;    // of the driven machine, or of an island's consumers
   float onGrid_ = 0;  // 1: the grid holds the speed, and takes whatever power there is
   float gridSpeed_ = 3000;
@@ -92,6 +113,7 @@ class TurbineModel {
   float pressureGain_ = 1;
   float powerInput_ = 0;  // the number of the analog input that it drives; 0 for none
   float pressureInput_ = 0;
+  float pressureOutput_ = 0;  // the analog output whose valve makes the pressure; 0 for the turbine's valve
   std::array<float, 2> probeLost_{};
 };
 
