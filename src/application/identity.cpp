@@ -7,7 +7,26 @@ namespace kest::application {
 namespace {
 
 constexpr const char* kApplicationName = "KEST700-0001_A";
-constexpr std::array kDesignFiles{DesignFile{"KEST700-0001_A.bdx", kDesignDate}};
+// The main design file and its modules, as tools and the heading of every data log list them.
+constexpr auto kDesignFiles = std::to_array<DesignFile>({
+    {"KEST700-0001_A.bdx", kDesignDate},
+    {"K9T_HW.104.Module", "2023/12/07 15:08:22 UTC"},
+    {"CONFIG.104.Module", "2023/12/06 20:51:12 UTC"},
+    {"START_SEQ.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"SPEED_CTRL.104.Module", "2023/12/06 19:04:58 UTC"},
+    {"LOAD_CTRL.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"CASC_CTRL.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"AUX1_CTRL.104.Module", "2023/12/14 15:02:52 UTC"},
+    {"AUX2_CTRL.104.Module", "2023/12/14 15:02:52 UTC"},
+    {"VALVE_DMD.104.Module", "2023/12/06 17:34:30 UTC"},
+    {"EVENTS.104.Module", "2023/12/06 18:19:39 UTC"},
+    {"COMMS.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"ISOL_CTRL.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"SIM.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"ACCEL_CTRL.104.Module", "2021/09/20 19:12:11 UTC"},
+    {"POWER_GEN.104.Module", "2021/09/20 19:52:34 UTC"},
+    {"MANUL_VLV.104.Module", "2021/09/20 19:12:11 UTC"},
+});
 constexpr ApplicationIdentity kIdentity{.uvAppName = kApplicationName,
                                         ._uvGENDATE = kGenerationDate,
                                         ._FrgDate = kShortDate,

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 
+#include "blocks/opti_pid.h"
 #include "generator/sample.h"
 
 namespace kest {
@@ -168,6 +169,55 @@ TEST(BlockKinds, PidStaysBesideTheBusAndLeavesItBeyondItsThreshold) {
   sample.set("K.PID.THRESH", 6);
   sample.pass();
   EXPECT_NEAR(sample.get("K.PID.PID_2"), 30 + 2 * 5, 0.1);
+}
+
+TEST(BlockKinds, TuningPidHandsEachTermToItsOwnTuner) {
+  using blocks::TunerStatus;
+  blocks::OptiPidVars in{.process = 49.5f,
+                         .setpoint = 50,
+                         .droop = 0.5f,
+                         .gains = {0.75f, 0.2f, 100},
+                         .bus = 50,
+                         .selected = true,
+                         .tuner = {.PRC_MV_LMT = 6,
+                                   .OUT_MV_LMT = 10,
+                                   .DRP_MV_LMT = 1,
+                                   .RESP_TM_LMT = 15,
+                                   .P_PI_PID = blocks::Structure::PI,
+                                   .FAST_SLOW = 40,
+                                   .PROC_TYPE = blocks::ProcessType::SlowDirect,
+                                   .DRP_REF = 0.25f},
+                         .period = 0.01f};
+  blocks::OptiPidState state;
+  blocks::OptiPidOutputs out;
+  Sample sample;
+  sample.set("IN.TEST.A", 1);
+
+  // The block and the bare rule see the same plant: a valve lag before an inertia.
+  float valve = 50;
+  for (int pass = 0; pass < 100'000 && out.OPTI_STATUS != TunerStatus::Complete; ++pass) {
+    in.enable = pass > 0;
+    sample.set("IN.TEST.B", in.enable);
+    sample.set("IN.TEST.X", in.process);
+    sample.set("IN.TEST.Y", in.bus);
+    sample.pass();
+    blocks::pid_opti(in, state, out);
+    ASSERT_EQ(out.OPTI_FAULT, blocks::TunerFault::None) << pass;
+    ASSERT_EQ(sample.get("K.TUNED.PID_OPTI"), out.PID_OPTI) << pass;
+    in.bus = out.PID_OPTI;
+    valve += (in.bus - valve) * in.period / 0.5f;
+    in.process += (49.5f + 2 * (valve - 50) - in.process) * in.period / 4;
+  }
+  const std::pair<std::string, float> results[] = {{"OPTI_STATUS", 16},        {"OPTI_ALARM", out.OPTI_ALARM},
+                                                   {"OPTI_MON", out.OPTI_MON}, {"CALC_P", out.CALC_P},
+                                                   {"CALC_I", out.CALC_I},     {"CALC_SDR", 100},
+                                                   {"PROC_ERR", out.PROC_ERR}};
+  for (const auto& [field, expected] : results) EXPECT_EQ(sample.get("K.TUNED." + field), expected) << field;
+  EXPECT_EQ(sample.get("K.UNTUNED.OPTI_STATUS"), 1);
+
+  sample.set("IN.TEST.RESET", 1);
+  sample.pass();
+  EXPECT_EQ(sample.get("K.TUNED.OPTI_FAULT"), 1);
 }
 
 TEST(BlockKinds, ElapsedTimeDropsTheFractionAtEachCarry) {

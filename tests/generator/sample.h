@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "field/field.h"
 #include "generated/application.h"
 #include "values/directory.h"
 
@@ -16,7 +17,7 @@ class Sample {
   }
 
   void pass(RateGroup group = RateGroup::R10) {
-    generated::program().runGroup[indexOf(group)]({values, true, true, nullptr});
+    generated::program().runGroup[indexOf(group)]({values, true, true, &field});
   }
 
   // Numbers of any type, as reals.
@@ -41,6 +42,7 @@ class Sample {
   }
 
   ValueMemory values{generated::tables().layout};
+  field::Field field;
   Directory directory{generated::tables()};
 };
 

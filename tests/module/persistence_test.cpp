@@ -12,7 +12,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using support::Datalog;
+using testing::ContainsRegex;
+using testing::DoubleNear;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Pair;
 
 class Persistence : public testing::Test {
@@ -107,6 +111,28 @@ TEST_F(Persistence, BothLogsAreWrittenAfterAStopWithAllTheirValues) {
   }
   EXPECT_THAT(counts, ElementsAre(Pair("A4", 62), Pair("I4", 6), Pair("b", 41)));
   EXPECT_NEAR(trend["Speed"].samples.size(), 300, 32);
+}
+
+TEST_F(Persistence, ATripReachesTheEventLogAndHasBothDataLogsWritten) {
+  controller->board.setProbe(0, 1000);  // beyond the factory setting of the overspeed trip
+  queue->runFor(2s);
+  const float speed = value<float>("MPU.TURB_SPD.A_NAME");
+  ASSERT_GT(speed, 100);
+  pressOnBothLogs("IN_1");
+  queue->runFor(25s);  // the logs stop 20 s after the trip at power-up, and are written 3 s later
+
+  EXPECT_THAT(
+      file("ae_eventlog.csv"),
+      ContainsRegex(
+          "(^|\n)[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9:]{8}\\.[0-9]{3},SHUTDOWNS.ANY.SEL_3,TRIP_03:  Overspeed,,500\n"));
+  for (const char* name : {"DATALOG_FAST_DLOG1.log", "TREND_DLOG1.log"}) {
+    SCOPED_TRACE(name);
+    const Datalog log(file(name));
+    ASSERT_GT(log["Speed"].samples.size(), 10u);
+    EXPECT_THAT(log["Speed"].samples, Each(DoubleNear(double{speed}, 1)));
+    EXPECT_THAT(log["TRIP"].samples, Each(1));
+    EXPECT_THAT(log.information, HasSubstr("\rBDX File 17:MANUL_VLV.104.Module\r"));
+  }
 }
 
 // The disk takes real time here, and the groups must go on meanwhile.

@@ -91,6 +91,27 @@ void controllers(const Sheet& s, const Drive& in) {
                   .setpoint = 5,
                   .gains = {.p = 2, .i = 1, .sdr = 100},
                   .bus = {.value = in.y, .selected = in.a, .threshold = tunable(4.0f, 0, 110), .mode = kLowSelect}});
+
+  // No two terms are equal, so that a swap shows.
+  const PidTuning tuning{.enable = in.b,
+                         .processLimit = 6,
+                         .outputLimit = 10,
+                         .droopLimit = 1,
+                         .droopReference = 0.25f,
+                         .responseTime = 15,
+                         .structure = 2,
+                         .fastSlow = 40,
+                         .processType = 3};
+  TuningPid loop{.process = in.x,
+                 .setpoint = 50,
+                 .droop = 0.5f,
+                 .gains = {.p = 0.75f, .i = 0.2f, .sdr = 100},
+                 .bus = {.value = in.y, .selected = in.a},
+                 .clear = in.reset,
+                 .tuning = tuning};
+  s.PID_OPTI("TUNED", loop);
+  loop.tuning.enable = False;
+  s.PID_OPTI("UNTUNED", loop);
 }
 
 }  // namespace
