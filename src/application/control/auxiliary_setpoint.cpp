@@ -20,7 +20,7 @@ struct Contact {
 
 Contact debounce(const Sheet& sheet, const char* delayName, const char* pulseName, const Bool& contact) {
   auto held = sheet.DELAY(delayName, contact, {.on = 0.01f, .off = 0.01f});
-  return {held, sheet.B_ACTION(pulseName, {.on = {held}, .qualifier = kPulse})};
+  return {held, onRise(sheet, pulseName, held)};
 }
 
 // A contact counts only while it was the last command given. Nothing counts while the remote setpoint is enabled.

@@ -44,7 +44,7 @@ void valveDemand(Diagram& diagram) {
   // A failure in automatic sends the valve to its fault position, until the input recovers or the operator moves it.
   auto ctrl = diagram.sheet("ISOL_CNTRL").in(R20, 6);
   auto wasAutomatic = ctrl.DELAY("AUTO_DMD_EN_DELAY", automatic, {.off = tunable(0.5f, 0, 10)});
-  auto failing = ctrl.AND("PLS_FLT_AUTO", {pulseOn(ctrl.in(R20, 5), "PLS_FLT", failed), wasAutomatic});
+  auto failing = ctrl.AND("PLS_FLT_AUTO", {onRise(ctrl.in(R20, 5), "PLS_FLT", failed), wasAutomatic});
   auto fallenBack =
       ctrl.LATCH("FLT_TO_MAN", {.set = failing, .reset = ctrl.OR("NO_FLT_MAN_RL", {healthy, manual.any})});
 

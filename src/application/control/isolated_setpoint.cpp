@@ -11,8 +11,8 @@ Bool selectRemote(const Sheet& setpoint) {
   auto closed = setpoint.B_NAME("ENA_RMTSP", "BI_MUX.ISO_PID_RMT_ENBL.B_NAME");
   auto failed = setpoint.AND("REMSP_FLT", {used(), "AI_MUX.ISO_PID_SP_FLT.B_NAME"});
   return setpoint.B_ACTION(
-      "REMOT_SP", {.on = {pulseOn(setpoint, "REMSP_ON", closed), pressed(kRemoteOn)},
-                   .unless = {pulseOn(setpoint, "REMSP_OFF", setpoint.NOT("NOT", closed)), pressed(kRemoteOff), failed},
+      "REMOT_SP", {.on = {onRise(setpoint, "REMSP_ON", closed), pressed(kRemoteOn)},
+                   .unless = {onRise(setpoint, "REMSP_OFF", setpoint.NOT("NOT", closed)), pressed(kRemoteOff), failed},
                    .qualifier = tunable(kStored, 1, 8)});
 }
 
@@ -34,8 +34,8 @@ Bool moveRequest(const Sheet& moves, const Direction& own, const Direction& oppo
   const Bool contact = fmt("BI_MUX.ISO_SP_{}.B_NAME", own.word);
   auto steady = moves.DELAY(fmt("DI_{}_DLY", own.word), contact, {.on = 0.08f, .off = 0.08f});
   auto closing = moves.ONE_SHOT(fmt("{}_OS", own.word), steady, {.length = 0.1f});
-  auto commanded = moves.OR(fmt("NON_DI_FRC_{}", own.way),
-                            {pressed(own.key), fmt("MOD_BW.BW_CMD.SEL_{}", own.modbusCommand), tunable(false)});
+  auto commanded =
+      moves.OR(fmt("NON_DI_FRC_{}", own.way), {pressed(own.key), modbusCommand(own.modbusCommand), tunable(false)});
 
   auto opposed = moves.ZMINUS1_B(fmt("FORC_{}_OR_Z", opposite.way), moves[fmt("FORC_{}_OR.OR", opposite.way)]);
   auto newlyOpposed = moves.ONE_SHOT(fmt("ANY_{}_OS", opposite.word), opposed, {.length = 0.2f});
@@ -51,9 +51,9 @@ Bool moveRequest(const Sheet& moves, const Direction& own, const Direction& oppo
 Bool trackProcess(const Sheet& setpoint, const Bool& moving, const Bool& remote) {
   auto inUse = setpoint.when(used());
   auto manual = setpoint.AND("MAN_DMD_CMD", {flag("USE_MANUL"), setpoint["GO_MAN.B_ACTION"], setpoint["NO_FLT.NOT"]});
-  auto byService = pulseOn(setpoint, "PID_TK_I", setpoint.B_NAME("INIT_TRK", tunable(false)));
+  auto byService = onRise(setpoint, "PID_TK_I", setpoint.B_NAME("INIT_TRK", tunable(false)));
   auto wanted = inUse.B_ACTION("PID_SPTK", {.on = {pressed(kTrackOn), manual, byService},
-                                            .unless = {pressed(kTrackOff), pulseOn(inUse, "RAZLOW_CMD", moving)},
+                                            .unless = {pressed(kTrackOff), onRise(inUse, "RAZLOW_CMD", moving)},
                                             .qualifier = kStored});
   setpoint.B_NAME("SP_TRACK", wanted);
   return setpoint.AND("PID_SP_TRK", {wanted, setpoint.NOT("USE_MAN_SP", remote)});

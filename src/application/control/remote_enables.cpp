@@ -1,6 +1,6 @@
 // Enables the remote setpoints, and brings each loop's own setpoint to the remote one at a gentle rate before it
 // follows.
-#include "application/patterns/operator_commands.h"
+#include "application/patterns/auxiliary_loop.h"
 
 namespace kest::application {
 namespace {
@@ -49,24 +49,20 @@ void notMatchedLatch(const Sheet& sheet, const Bool& selected, const Bool& match
                              .reset = sheet.OR("DISABLE", {sheet["NOT_RMT.NOT"], matched})});
 }
 
-struct AuxiliaryLoop {
-  std::string name;
-  int task;  // of the enable latch; the matching follows in the next
-  int modbusDisable;
-};
-
-RemoteCommands remoteAuxiliary(Diagram& diagram, const AuxiliaryLoop& loop) {
-  auto remote = diagram.sheet(fmt("RMT_{}_EN", loop.name)).in(R80, loop.task);
-  auto in = remote.sheet("IFACE_IN_" + loop.name);
-  auto out = remote.sheet("IFACE_OUT_" + loop.name);
+void remoteAuxiliary(const AuxiliaryLoop& loop) {
+  auto remote = loop.sheet("RMT_{}_EN", R80, 3, 2);
+  auto in = loop.inputs(remote);
+  auto out = loop.outputs(remote);
   const RemoteCommands commands = {.configured = in["AUX_RMT.B_NAME"],
                                    .contact = in["RMT_AUX_EN_DI.B_NAME"],
                                    .contactsLocked = in["REMOTE.B_NAME"],
-                                   .loopHasNoContact = loop.name + "_ENBL.NO_CF.NOT",
+                                   .loopHasNoContact = loop.name("{}_ENBL.NO_CF.NOT"),
                                    .loop = "AUX",
                                    .modbusEnable = in["BW_RMT_AUX_EN.B_NAME"],
                                    .displayEnable = in["RMT_AUX_ENBL.B_NAME"]};
-  const Bool isController = in["AUX_CTRL_EN.B_NAME"];
+  contactClosing(loop.sheet("RMT_{}_EN", R160, 21, 18), commands);
+
+  const Bool isController = loop.isController();
   const Bool inputFailed = in["RMT_AUX_FLT.B_NAME"];
   const Bool notConfigured = remote["AUX_RMT_N.NOT"];
 
@@ -74,15 +70,14 @@ RemoteCommands remoteAuxiliary(Diagram& diagram, const AuxiliaryLoop& loop) {
   auto otherEnabled = remote.OR("DIS_CAS_RS", {"RMT_ENBL.PLS_ENABL.B_ACTION", "CASC_ENBL.PLS_ENABL.B_ACTION"});
   auto enabled = enableLatch(remote, commands,
                              {remote.AND("AND_CTLR", {otherEnabled, isController}), in["SD_PULSE.B_NAME"], inputFailed,
-                              in["AUX_PV_FLT.B_NAME"], modbusCommand(loop.modbusDisable), in["RMT_AUX_DIS.B_NAME"],
+                              in["AUX_PV_FLT.B_NAME"], loop.modbusCommand(kAuxRemoteDisable), in["RMT_AUX_DIS.B_NAME"],
                               notConfigured, tunable(false)});
   auto allowed = remote.B_SW("ALLOW_RMT", isController, {.on = out["AUX_IN_CONTROL.B_NAME"], .off = True});
   auto selected = remote.AND("REM_SEL", {allowed, enabled});
   out.B_NAME("RMT_AUX_ACTIVE", selected);
 
-  auto matching = remote.in(R80, loop.task + 1);
-  auto matched =
-      matches(matching, fmt("REMOTE_{}.RMT_AUX_D.A_DEADBAND", loop.name), loop.name + "_SETPT.SETPT_Z.ZMINUS1");
+  auto matching = loop.sheet("RMT_{}_EN", R80, 4, 3);
+  auto matched = matches(matching, loop.name("REMOTE_{}.RMT_AUX_D.A_DEADBAND"), loop.name("{}_SETPT.SETPT_Z.ZMINUS1"));
   matching.NOT("NOT_RMT", selected);
   notMatchedLatch(matching, selected, matching.AND("IN_RMTCNTRL", {enabled, matched}));
 
@@ -92,7 +87,6 @@ RemoteCommands remoteAuxiliary(Diagram& diagram, const AuxiliaryLoop& loop) {
       {in["ANY_SD.B_NAME"], in["STEP_NSD.B_NAME"], False, inputFailed, out["INHIBITED.B_NAME"], notConfigured},
       {.reset = tunable(true)});
   status.NOT("DISABLED", enabled);
-  return commands;
 }
 
 void remoteCascade(Diagram& diagram) {
@@ -165,8 +159,7 @@ void remoteSpeedConditions(Diagram& diagram) {
 }  // namespace
 
 void remoteEnables(Diagram& diagram) {
-  contactClosing(diagram.sheet("RMT_AUX_EN").in(R160, 21), remoteAuxiliary(diagram, {"AUX", 3, 36}));
-  contactClosing(diagram.sheet("RMT_AUX2_EN").in(R160, 18), remoteAuxiliary(diagram, {"AUX2", 2, 86}));
+  for (const auto& loop : auxiliaryLoops(diagram)) remoteAuxiliary(loop);
   remoteCascade(diagram);
   remoteSpeedOrLoad(diagram);
   remoteSpeedConditions(diagram);

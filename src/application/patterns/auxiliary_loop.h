@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "generator/diagram.h"
+#include "application/patterns/operator_commands.h"
+#include "application/patterns/working_limits.h"
 
 namespace kest::application {
 
@@ -42,16 +43,14 @@ class AuxiliaryLoop {
   const char* inhibitBlock() const { return second_ ? "AUX_IH" : "INHIBITED"; }
   Limits setpointRange() const { return {value("MIN_AUX_SETPT"), value("MAX_AUX_SETPT")}; }
 
-  // The setpoint range as limits for a setting. They are opened while the outputs are locked, so that a range that is
-  // half entered clips nothing.
+  // The setpoint range as the working limits of a tuned value.
   Limits rangeUnlessLocked(const Sheet& sheet, const char* lowBlock, const char* highBlock) const {
-    const Bool locked = "MASTER.IO_LOCK.B_NAME";
-    return {sheet.A_SW(lowBlock, locked, {.on = -kUnlimited, .off = setpointRange().low}),
-            sheet.A_SW(highBlock, locked, {.on = kUnlimited, .off = setpointRange().high})};
+    return {lowWorkingLimit(sheet, lowBlock, setpointRange().low),
+            highWorkingLimit(sheet, highBlock, setpointRange().high)};
   }
 
   // A Modbus command, by its number for the first loop. Those of the second are 50 higher.
-  Bool modbusCommand(int number) const { return fmt("MOD_BW.BW_CMD.SEL_{}", either(number, number + 50)); }
+  Bool modbusCommand(int number) const { return application::modbusCommand(either(number, number + 50)); }
 
  private:
   Diagram* diagram_;

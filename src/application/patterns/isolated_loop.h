@@ -2,7 +2,7 @@
 // turbine's valve.
 #pragma once
 
-#include "generator/diagram.h"
+#include "application/patterns/operator_commands.h"
 
 namespace kest::application::isolated {
 
@@ -17,9 +17,5 @@ inline Bool pressed(Key key) { return fmt("IFACE_IN_ISOL.RSE_LWR.OUT_{}", int{ke
 inline Bool flag(const char* block) { return fmt("IFACE_IN_ISOL.{}.B_NAME", block); }
 inline Real value(const char* block) { return fmt("IFACE_IN_ISOL.{}.A_NAME", block); }
 inline Bool used() { return flag("ISO_USED"); }
-
-inline Bool pulseOn(const Sheet& sheet, Name name, const Bool& in) {
-  return sheet.B_ACTION(name, {.on = {in}, .qualifier = kPulse});
-}
 
 }  // namespace kest::application::isolated

@@ -110,13 +110,13 @@ void feedForward(const Sheet& flags) {
 void isolatedController(const Sheet& flags) {
   auto page = flags.sheet("IFACE_IN_ISOL");
   auto options = page.B_LIST("CONFIG_B",
-                             {tunable(false),   // used
-                              tunable(true),    // a fault forces it to manual,
-                              tunable(false),   // to its maximum,
-                              tunable(false),   // or to its minimum
-                              tunable(true),    // manual mode is allowed
-                              tunable(false),   // remote setpoint
-                              tunable(false)},  // reverse action
+                             {tunable(false).tool("QT_USE_ISO"),      // used
+                              tunable(true),                          // a fault forces it to manual,
+                              tunable(false),                         // to its maximum,
+                              tunable(false),                         // or to its minimum
+                              tunable(true).tool("QT_USE_MANUL"),     // manual mode is allowed
+                              tunable(false).tool("QT_USE_RMT_ISO"),  // remote setpoint
+                              tunable(false).tool("QT_PID_REV")},     // reverse action
                              whileConfiguring());
   flags.AND("RMT_ISO_CONF", {flags.B_NAME("USE_ISO_PID", page.B_NAME("ISO_USED", options[1])),
                              flags.B_NAME("USE_RMT_ISO_SP", page.B_NAME("USE_ISO_RMTSP", options[6]))});

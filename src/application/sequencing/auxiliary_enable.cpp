@@ -4,18 +4,10 @@
 namespace kest::application {
 namespace {
 
-struct ContactEdges {
-  Bool closing;
-  Bool opening;
-};
-
 // The edges of the enable contact, which count only while contacts are selected.
 ContactEdges enableContact(const AuxiliaryLoop& loop) {
   auto enable = loop.sheet("{}_ENBL", R160, 21, 15);
-  auto ignored = loop.inputs(enable).B_NAME("REMOTE", "REMOTE.REMOTE.B_NAME");
-  auto edge = [&](const char* name, const Bool& state) {
-    return enable.when(loop.isController()).B_ACTION(name, {.on = {state}, .unless = {ignored}, .qualifier = kPulse});
-  };
+  loop.inputs(enable).B_NAME("REMOTE", "REMOTE.REMOTE.B_NAME");
 
   // With no such contact, that of the remote setpoint enables the loop as well.
   auto later = loop.sheet("{}_ENBL", R160, 21, 18);
@@ -23,7 +15,7 @@ ContactEdges enableContact(const AuxiliaryLoop& loop) {
   later.NOT("NO_CF", loop.inputs(later).B_NAME("ENBL_CONT_USED", assigned));
 
   const Bool closed = loop.flag("AUX_ENBL_DI");
-  return {edge("BI_ON", closed), edge("BI_OFF", enable.NOT("CI_NOT", closed))};
+  return contactEdges(enable.when(loop.isController()), closed, enable.NOT("CI_NOT", closed));
 }
 
 // A standby unit would follow the enable of the unit in control.
@@ -42,7 +34,7 @@ Bool enableRequest(const AuxiliaryLoop& loop, const Bool& contactClosing) {
   auto asked = enable.OR(
       "OR_ENABLE", {enabledOnOtherUnit(loop), contactClosing, loop.name("RMT_{}_EN.AUX_EN.AND"),
                     loop.flag("MOD_AUX_ENBL"), tunable(false), loop.inputs(enable).B_NAME("AUX_ENB", tunable(false))});
-  return enable.when(loop.isController()).B_ACTION("PLS_ON", {.on = {asked}, .qualifier = kPulse});
+  return onRise(enable.when(loop.isController()), "PLS_ON", asked);
 }
 
 // A controller gives way to the remote speed setpoint and the cascade, and to anything that stops or unloads the unit.
@@ -70,13 +62,12 @@ Bool disableRequest(const AuxiliaryLoop& loop, const Sheet& enable, const Bool& 
 Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable) {
   auto contact = enableContact(loop);
   auto latched = enable.when(loop.isController())
-                     .LATCH_R("ENABLED", {.set = enableRequest(loop, contact.closing),
-                                          .reset = disableRequest(loop, enable, contact.opening)});
+                     .LATCH_R("ENABLED", {.set = enableRequest(loop, contact.closed),
+                                          .reset = disableRequest(loop, enable, contact.opened)});
 
   // The other controllers drop out on this pulse.
   auto early = enable.in(R80, 8);
-  auto pulse = early.when(loop.isController())
-                   .B_ACTION("PLS_ENABL", {.on = {early.ZMINUS1_B("ZENABLED", latched)}, .qualifier = kPulse});
+  auto pulse = onRise(early.when(loop.isController()), "PLS_ENABL", early.ZMINUS1_B("ZENABLED", latched));
   loop.outputs(early).B_NAME("PLS_ENABL", pulse);
 
   auto enabled = enable.B_SW("AUX_EN", loop.isController(), {.on = latched, .off = loop.used()});
