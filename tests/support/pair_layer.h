@@ -45,12 +45,13 @@ struct PairLayer {
 
   std::array<HmiDataVal, 2> rows{{{.name = "FIRST"}, {.name = "SECOND"}}};
   // The tuning hook leaves its mark in the last integer.
-  ApplicationTables tables{.identity = {"app", "Sat Dec 26 12:00:00 2026", "", "", "date", "1.0"},
-                           .layout = {{{kSlots, 1}, {kSlots, 1}, {kSlots, 1}, {kSlots, 1}, {kSlots, 1}}},
-                           .HmiDataVals = rows,
-                           .special_case_tune = [](ValueMemory& memory, Slot slot) {
-                             memory.mr_i().back() = 1000 * static_cast<int32_t>(slot.type) + int32_t(slot.index);
-                           }};
+  ApplicationTables tables{
+      .identity = {"app", "Sat Dec 26 12:00:00 2026", "2026-12-26 12.00.00", "", "", "date", "1.0"},
+      .layout = {{{kSlots, 1}, {kSlots, 1}, {kSlots, 1}, {kSlots, 1}, {kSlots, 1}}},
+      .HmiDataVals = rows,
+      .special_case_tune = [](ValueMemory& memory, Slot slot) {
+        memory.mr_i().back() = 1000 * static_cast<int32_t>(slot.type) + int32_t(slot.index);
+      }};
   ValueMemory values{tables.layout};
 
   Rig rig;
