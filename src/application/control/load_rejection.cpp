@@ -1,12 +1,11 @@
 // When a generator loses its load, the valve is thrown to a set position at once, through input 7 of the valve select,
 // and held there until the speed is nearly back at rated.
+#include "application/patterns/speed_signals.h"
 #include "application/patterns/valve_select.h"
-#include "generator/diagram.h"
 
 namespace kest::application {
 namespace {
 
-constexpr const char* kSpeed = "IFACE_IN_SPEED.SPEED.A_NAME";
 constexpr const char* kGeneratorUnit = "IFACE_IN_SPEED.GEN_SET.B_NAME";
 constexpr const char* kBreakerClosed = "IFACE_IN_SPEED.GEN_BRKR.B_NAME";
 

@@ -1,6 +1,7 @@
 // Where the speed reference may be sent: the start sequence's target, the tracked speed, the lower limit and the
 // setback; and where it stands among those levels.
 #include "application/patterns/speed_signals.h"
+#include "application/patterns/working_limits.h"
 
 namespace kest::application {
 namespace {
@@ -79,6 +80,8 @@ void minimumLoadLevels(const Sheet& spdc) {
 
   auto speed =
       spdc.sheet("MOD_SPD_SP").in(R160, 46).ADD("MIN_LOAD", {"DROOP.RATED.A_NAME", "DROOP.F_MIN_LOAD.SAMP_TUNE"});
+
+  // Load is the reference's excess over rated speed, as a share of the droop's range.
   auto slow = spdc.in(R160, 90);
   auto share =
       slow.DIVIDE("MIN_LOAD_DEC", speed - Real("IFACE_IN_SPEED.RATED_SPD_USED.A_NAME"), "RMT_SETPT.RPM_RANGE.MULTIPLY");
@@ -87,7 +90,6 @@ void minimumLoadLevels(const Sheet& spdc) {
 
 // The speed to which a generator falls back when its breaker opens. Its limits are open while they are being set.
 void setbackSpeed(const Sheet& setpoint) {
-  const Bool configuring = "MASTER.IO_LOCK.B_NAME";
   const Real minimum = "CNFG_SETPT.CONFIG_A.LIST_5";
   setpoint.sheet("CNFG_SETPT").A_NAME("RATED", "CNFG_SETPT.CONFIG_A.LIST_4");
   setpoint.sheet("CNFG_SETPT").A_NAME("MIN_GOV", minimum);
@@ -95,10 +97,10 @@ void setbackSpeed(const Sheet& setpoint) {
   auto kept = setpoint.B_NAME("HOLD_CHG", "IFACE_IN_SPEED.HOLD_CHANGES_BRKR.IN");
   auto setback = setpoint.SAMP_TUNE(
       "BELOW_SYNC", tunable(3550.0f, 1, 20000).tool("IFACE_IN_SPEED.QT_BELOW_SYNC"),
-      {.sample = setpoint.B_SW("H_BL_SYNC", kept, {.on = False, .off = "RESET.PWR_UP_RST.ONE_SHOT"}),
+      {.sample = resampleUnlessHeld(setpoint, "H_BL_SYNC", kept),
        .value = setpoint.SUBTRACT("RTD_SUB", "DROOP.RATED_USED.MULTIPLY", tunable(0.0f, 0, 100)),
-       .low = setpoint.A_SW("MIN_GOV_HOLD", configuring, {.on = 0, .off = minimum}),
-       .high = setpoint.A_SW("RATED_HOLD", configuring, {.on = kUnlimited, .off = "DROOP.RATED.A_NAME"})});
+       .low = setpoint.A_SW("MIN_GOV_HOLD", "MASTER.IO_LOCK.B_NAME", {.on = 0, .off = minimum}),
+       .high = highWorkingLimit(setpoint, "RATED_HOLD", "DROOP.RATED.A_NAME")});
   setpoint.sheet("SPDC").in(R160, 90).A_NAME("SETBACK_SP", setback);
 }
 

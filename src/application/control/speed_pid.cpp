@@ -1,14 +1,12 @@
 // The speed controller: its process value, setpoint and droop, all in per cent of the overspeed test limit, its restart
 // at changes of mode, and its demand, which is input 1 of the valve select.
+#include "application/patterns/speed_signals.h"
 #include "application/patterns/valve_select.h"
-#include "generator/diagram.h"
 
 namespace kest::application {
 namespace {
 
 constexpr const char* kToPercent = "SPD_CTRL.INV_MX_SPD.DIVIDE";
-constexpr const char* kSpeed = "IFACE_IN_SPEED.SPEED.A_NAME";
-constexpr const char* kReference = "IFACE_OUT_SPEED.SPD_REF.A_NAME";
 constexpr const char* kOnGrid = "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME";
 constexpr const char* kTieOpened = "IFACE_OUT_LOAD.TIE_OP_OS.B_NAME";
 constexpr const char* kOptimising = "SPD_CTRL.ENA_OPTI.B_ACTION";
@@ -76,12 +74,12 @@ Bool restartPulse(const Sheet& ctrl) {
   return ctrl.ONE_SHOT("RST_OS", cause, {.length = tunable(0.04f, 0, 1)});
 }
 
-// While manual demand or an auxiliary controller takes over, the reference is on its way to maximum governor. The speed
-// PID stays out of the select until it has arrived, so as not to hold the valve back.
+// While manual demand or an auxiliary controller has the valve, the reference follows the speed and the speed PID stays
+// out of the select. It comes back, as a limiter, when the reference has risen to maximum governor.
 Bool makingWay(const Sheet& ctrl) {
   auto slower = ctrl.in(R40, 15);
-  slower.SUBTRACT("MAX_SETPT", "IFACE_IN_SPEED.MAX_GOV.A_NAME", kReference);
-  auto onItsWay = slower.A_COMPARE("NEAR_MAXGV", "SPD_CLTR.Z_REFBACK.ZMINUS1",
+  slower.SUBTRACT("MAX_SETPT", kMaximumGovernor, kReference);
+  auto belowMaximum = slower.A_COMPARE("NEAR_MAXGV", "SPD_CLTR.Z_REFBACK.ZMINUS1",
                                    {.atLeast = tunable(0.1f, 0, 10), .hysteresis = tunable(2.0f, -10, 10)});
 
   auto otherEnabled = ctrl.OR("OTHER_EN_CTL", {"HP_MAN_ENBL.ENABLED.LATCH_R", "IFACE_OUT_AUX.AUX_EN_N_FLD.B_NAME",
@@ -92,7 +90,7 @@ Bool makingWay(const Sheet& ctrl) {
   auto forReference = ctrl.in(R40, 11);
   forReference.DELAY("SP_DLY", forReference.AND("OTHER_EN", {otherEnabled, wanted}), settling);
 
-  auto handingOver = ctrl.DELAY("SPD_SW_DLY", ctrl.AND("OTHER_AT_MAX", {onItsWay, otherEnabled, wanted}), settling);
+  auto handingOver = ctrl.DELAY("SPD_SW_DLY", ctrl.AND("OTHER_AT_MAX", {belowMaximum, otherEnabled, wanted}), settling);
   return ctrl.AND("DIS_AUX_TRIG", {tunable(true), handingOver});
 }
 

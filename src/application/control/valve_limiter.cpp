@@ -2,6 +2,7 @@
 // and otherwise leaves it to the operator.
 #include "application/patterns/entry_range.h"
 #include "application/patterns/speed_signals.h"
+#include "application/patterns/working_limits.h"
 
 namespace kest::application {
 namespace {
@@ -69,8 +70,7 @@ Choice<float> enteredPosition(const Sheet& limiter, const Real& maximum) {
                                   .value = limiter["ENTR_SP_Z.ZMINUS1"],
                                   .low = -1,
                                   .entryEnabled = tunable(true)});
-  const OutOfRange range = checkEntryRange(limiter, typed, {.low = 0, .high = maximum});
-  auto valid = limiter.NOT("NOT_LIMITED", limiter.OR("INVALID_SP", {range.below, range.above}));
+  const Bool valid = validateEntry(limiter, typed, {.low = 0, .high = maximum}).valid;
   auto go =
       limiter.ONE_SHOT("H_SER_OK", limiter.AND("GOTO_CMD", {"IFACE_IN_VLV.TUNED_OK.B_NAME", valid}), {.length = 0.5f});
 
@@ -90,8 +90,7 @@ struct LimiterRates {
 LimiterRates limiterRates(const Sheet& limiter) {
   const Real configured = "CNFG_START.VLV_LIM_RATE.A_NAME";
   auto normal = limiter.A_NAME("SLOW_RATE", configured);
-  auto reload =
-      limiter.B_SW("H_V1_ENT_S", "IFACE_IN_VLV.HOLD_CHANGES.IN", {.on = False, .off = "RESET.PWR_UP_RST.ONE_SHOT"});
+  auto reload = resampleUnlessHeld(limiter, "H_V1_ENT_S", "IFACE_IN_VLV.HOLD_CHANGES.IN");
   auto toEntered = limiter.SAMP_TUNE("ENTRD_RATE", tunable(5.0f, 0.099, 100),
                                      {.sample = reload, .value = configured, .low = 0.099f, .high = 100});
   return {normal, toEntered,

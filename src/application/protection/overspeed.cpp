@@ -1,16 +1,12 @@
 // The overspeed trip, its test, and the memory of the highest speed. An internal test proves this trip; an external
 // test bypasses it to prove the turbine's own device, and then only the test limit protects.
-#include "generator/diagram.h"
+#include "application/patterns/operator_commands.h"
+#include "application/patterns/speed_signals.h"
 
 namespace kest::application {
 namespace {
 
-constexpr const char* kSpeed = "IFACE_IN_SPEED.SPEED.A_NAME";
 constexpr const char* kTestPermitted = "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME";
-
-Bool risingEdge(const Sheet& ospd, const char* name, const Bool& flag) {
-  return ospd.B_ACTION(name, {.on = {flag}, .qualifier = kPulse});
-}
 
 // The test limit trips in every mode, and does so on the reference too.
 void trip(const Sheet& ospd, const Bool& armed) {
@@ -25,8 +21,8 @@ void trip(const Sheet& ospd, const Bool& armed) {
 // The contact must be held closed. Once the test has ended, it has to be opened before it can ask again.
 Bool contactDemand(const Sheet& ospd) {
   auto contact = ospd.B_NAME("CONTACT", "BI_MUX.OVSPD_CONT.B_NAME");
-  auto testEnded = risingEdge(ospd, "PLS_OFF", ospd.NOT("NOT_ACTV", kTestPermitted));
-  auto fresh = ospd.LATCH_R("LATCH_DMD", {.set = risingEdge(ospd, "PLS_ON", contact), .reset = testEnded});
+  auto testEnded = onRise(ospd, "PLS_OFF", ospd.NOT("NOT_ACTV", kTestPermitted));
+  auto fresh = ospd.LATCH_R("LATCH_DMD", {.set = onRise(ospd, "PLS_ON", contact), .reset = testEnded});
   return ospd.AND("AND_OK", {contact, "RMT_LOCAL.SEL_CONT.B_SW", fresh});
 }
 
@@ -36,7 +32,7 @@ Bool commandPulse(const Sheet& ospd, const char* command) {
 }
 
 Bool testCancelled(const Sheet& ospd, const Sheet& commands, const Bool& byContact) {
-  auto released = risingEdge(commands, "CONT_PLS_DIS", commands.NOT("NO_OST_CONT", byContact));
+  auto released = onRise(commands, "CONT_PLS_DIS", commands.NOT("NO_OST_CONT", byContact));
   auto disabled = commands.OR("DISABLE_OST", {"IFACE_IN_SPEED.DISABLE_OST.B_NAME", released});
   return ospd.OR("OR_DISABLE", {"SHUTDOWNS.ANY_SD.B_NAME", "SPDC.REM_ACT.NOT", "SPDC.SR_MXGGRRE.A_COMPARE",
                                 "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "SPDC.SH_OSPDOFF.ONE_SHOT", disabled});
@@ -55,7 +51,7 @@ Bool armedUnlessTesting(const Sheet& ospd, const Sheet& commands) {
       "OSPD_DMD_INT", {.on = {commandPulse(commands, "ENABLE_INT_OST")}, .unless = {cancelled}, .qualifier = kStored});
   auto demanded = later.OR("OSPD_DMD_OR", {external, internal});
   later.NOT("DISABLED", demanded);
-  risingEdge(later, "OSPD_PLS", demanded);
+  onRise(later, "OSPD_PLS", demanded);
 
   return ospd.NAND("NAND_TEST", {kTestPermitted, external});
 }
