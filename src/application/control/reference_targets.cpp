@@ -95,12 +95,12 @@ void setbackSpeed(const Sheet& setpoint) {
   setpoint.sheet("CNFG_SETPT").A_NAME("MIN_GOV", minimum);
 
   auto kept = setpoint.B_NAME("HOLD_CHG", "IFACE_IN_SPEED.HOLD_CHANGES_BRKR.IN");
-  auto setback = setpoint.SAMP_TUNE(
-      "BELOW_SYNC", tunable(3550.0f, 1, 20000).tool("IFACE_IN_SPEED.QT_BELOW_SYNC"),
-      {.sample = resampleUnlessHeld(setpoint, "H_BL_SYNC", kept),
-       .value = setpoint.SUBTRACT("RTD_SUB", "DROOP.RATED_USED.MULTIPLY", tunable(0.0f, 0, 100)),
-       .low = setpoint.A_SW("MIN_GOV_HOLD", "MASTER.IO_LOCK.B_NAME", {.on = 0, .off = minimum}),
-       .high = highWorkingLimit(setpoint, "RATED_HOLD", "DROOP.RATED.A_NAME")});
+  auto setback =
+      setpoint.SAMP_TUNE("BELOW_SYNC", tunable(3550.0f, 1, 20000).tool("IFACE_IN_SPEED.QT_BELOW_SYNC"),
+                         {.sample = resampleUnlessHeld(setpoint, "H_BL_SYNC", kept),
+                          .value = setpoint.SUBTRACT("RTD_SUB", "DROOP.RATED_USED.MULTIPLY", tunable(0.0f, 0, 100)),
+                          .low = setpoint.A_SW("MIN_GOV_HOLD", "MASTER.IO_LOCK.B_NAME", {.on = 0, .off = minimum}),
+                          .high = highWorkingLimit(setpoint, "RATED_HOLD", "DROOP.RATED.A_NAME")});
   setpoint.sheet("SPDC").in(R160, 90).A_NAME("SETBACK_SP", setback);
 }
 

@@ -80,7 +80,7 @@ Bool makingWay(const Sheet& ctrl) {
   auto slower = ctrl.in(R40, 15);
   slower.SUBTRACT("MAX_SETPT", kMaximumGovernor, kReference);
   auto belowMaximum = slower.A_COMPARE("NEAR_MAXGV", "SPD_CLTR.Z_REFBACK.ZMINUS1",
-                                   {.atLeast = tunable(0.1f, 0, 10), .hysteresis = tunable(2.0f, -10, 10)});
+                                       {.atLeast = tunable(0.1f, 0, 10), .hysteresis = tunable(2.0f, -10, 10)});
 
   auto otherEnabled = ctrl.OR("OTHER_EN_CTL", {"HP_MAN_ENBL.ENABLED.LATCH_R", "IFACE_OUT_AUX.AUX_EN_N_FLD.B_NAME",
                                                "IFACE_OUT_AUX2.AUX_EN_N_FLD.B_NAME"});
