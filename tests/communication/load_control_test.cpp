@@ -81,5 +81,65 @@ TEST_F(LoadControl, AnExceptionIsShownUntilItIsResetAndIsNoLinkFault) {
             expect IFACE_VRSK2.TCP_LINK.E_ERR_1_1 == 0)");
 }
 
+// The example's generator, with the device as the source of its load and of both synchronising signals.
+class LoadControlInUse : public LoadControl {
+ protected:
+  LoadControlInUse() {
+    commission("generator");
+    script(R"(set CNFG_COM_VRSK.CONFIG_B.IN_1 1
+              set CNFG_COM_VRSK.CONFIG_B.IN_2 1
+              set CNFG_COM_VRSK.CONFIG_B.IN_3 1
+              set CNFG_OPERATE.CONFIG_I.IN_2 3
+              set CNFG_OPERATE.CONFIG_I.IN_4 3
+              set CNFG_OPERATE.CONFIG_I.IN_6 3
+              save
+              stop
+              start)");
+    device.serveFor(unit.queue, 25s);
+  }
+};
+
+TEST_F(LoadControlInUse, LoadAndSpeedBiasRideThroughFiveSecondsWithoutTheLink) {
+  const std::string inUse = R"(expect AI_MUX.KW_PV.A_NAME == 1500
+                               expect AI_MUX.SYNC_INPUT_PCT.A_NAME == -1.25 0.0001
+                               expect AI_MUX.SYNC_LD_SHARE_PCT.A_NAME == -1.25 0.0001
+                               expect AI_MUX.KWLOAD_PV_FLT.B_NAME == 0
+                               expect AI_MUX.SYNC_PV_FLT.B_NAME == 0)";
+  script(inUse);
+  script(R"(until IFACE_VRSK2.COMM_FLT.B_NAME == 1 3
+            run 4.7
+            expect ALARMS.ANY.SEL_91 == 0)");
+  script(inUse);
+  script(R"(run 0.8
+            expect ALARMS.ANY.SEL_91 == 1
+            expect IFACE_VRSK2.REAL_POWER.A_NAME == 0
+            expect IFACE_VRSK2.SPEED_BIAS.A_NAME == 0
+            expect AI_MUX.KWLOAD_PV_FLT.B_NAME == 1
+            expect AI_MUX.SYNC_PV_FLT.B_NAME == 1)");
+
+  device.serveFor(unit.queue, 4s);
+  script("set RESET.RST_OPC.IN_1 1");
+  device.serveFor(unit.queue, 2s);
+  script(inUse);
+  script("expect ALARMS.ANY.SEL_91 == 0");
+}
+
+TEST_F(LoadControlInUse, ALoadWellAboveTheLargestIsAFaultUntilItFallsBelowIt) {
+  for (const auto& [kilowatts, fault] : {std::pair{5099, 0}, {5100, 1}, {5000, 1}, {4999, 0}}) {
+    report({{12, kilowatts}});
+    device.serveFor(unit.queue, 1s);
+    EXPECT_EQ(real("IFACE_VRSK2.KW_FAULT.OR"), fault) << kilowatts;
+  }
+}
+
+TEST_F(LoadControlInUse, AModeIsCommandedASecondAfterItIsAllowed) {
+  const auto words = std::span(device.images().tab_registers + 47643, 2);
+  script("set IFACE_VRSK2.PERM_MODE.IN 1");
+  device.serveFor(unit.queue, 800ms);
+  EXPECT_THAT(words, testing::ElementsAre(0, 2));
+  device.serveFor(unit.queue, 600ms);
+  EXPECT_THAT(words, testing::ElementsAre(2, 2));
+}
+
 }  // namespace
 }  // namespace kest

@@ -34,14 +34,14 @@ class Plant : public testing::Test {
     }
   }
 
-  // A name that no diagram defines reads 0, as it does in the diagrams.
+  // Sets the unit up from a file in examples/, with whatever was set before. It ends tripped, and free of errors.
+  void commission(const std::string& example = "mechanical_drive") {
+    script("include " KEST_SOURCE_DIR "/examples/" + example + ".kest");
+  }
+
   float real(const std::string& name) {
     answers_.str("");
-    try {
-      console_.execute("get " + name);
-    } catch (const host::Mistake&) {
-      return 0.0f;
-    }
+    console_.execute("get " + name);
     return std::stof(answers_.str().substr(name.size() + std::size(" =")));
   }
 
@@ -71,6 +71,14 @@ class Plant : public testing::Test {
       inputRegister(1);
       unit.queue.runFor(std::clamp<host::Time>(end - unit.queue.now(), 0s, 2s));
     }
+  }
+
+  // Polls until a discrete input is set. False if it is still clear after `limit`.
+  bool awaitDiscreteInput(int number, host::Time limit) {
+    for (const host::Time end = unit.queue.now() + limit; unit.queue.now() < end; unit.queue.runFor(2s)) {
+      if (discreteInput(number)) return true;
+    }
+    return false;
   }
 
   bool discreteInput(int number) { return readOne<uint8_t>(modbus_read_input_bits, number); }

@@ -44,8 +44,10 @@ TEST_F(Plant, EachInputRegisterIsItsValueTimesItsMultiplier) {
 }
 
 TEST_P(OverEachLink, WritesHoldUntilTheLinkFallsSilent) {
+  commission();
   script("set MOD.MOD1.AW_M_4 0.5");
   connect(GetParam());
+  command(5);  // resets the alarm of a port that was silent when it came into use
   setCoil(60, true);
   setRegister(4, static_cast<uint16_t>(-100));
   script(R"(run 0.5
@@ -66,6 +68,7 @@ TEST_P(OverEachLink, WritesHoldUntilTheLinkFallsSilent) {
 }
 
 TEST_F(Plant, WritesNeedThePortsEnableAndNoInhibit) {
+  commission();
   connect(Link::Tcp);
   script("set CNFG_COMMS.QT_PORT2_WRT_ENBL 0\nrun 0.4");
   setCoil(18, true);
@@ -80,6 +83,91 @@ TEST_F(Plant, WritesNeedThePortsEnableAndNoInhibit) {
   EXPECT_FALSE(coil(18));
 }
 
+TEST_F(Plant, AConfigurationErrorUndoesEveryWrite) {
+  connect(Link::Tcp);
+  setCoil(18, true);
+  script("run 0.4\nexpect MOD.PORT2_ENBL_WRT.AND == 1");
+  EXPECT_FALSE(coil(18));
+}
+
+TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
+  enum Coil { kTrip = 1, kReset = 5, kStart = 6, kGoToRated = 11, kGoToSetpoint = 17 };
+  enum Discrete { kModbusTrip = 50, kPowerUpTrip = 55, kAnyTrip = 64, kAtIdle = 68, kStartComplete = 75 };
+  enum Input { kSpeed = 4, kSetpointPercent = 6, kSetpoint = 7, kValve = 49, kEnteredSetpoint = 60, kLastTrip = 86 };
+  constexpr int kSetpointRegister = 1;
+
+  commission();
+  script("set SPEED_SIM.INTERNAL_SIM.IN_1 1");
+  connect(GetParam());
+  EXPECT_TRUE(discreteInput(kPowerUpTrip));
+  command(kReset);
+  poll(4s);
+  ASSERT_FALSE(discreteInput(kAnyTrip));
+
+  command(kStart);
+  ASSERT_TRUE(awaitDiscreteInput(kAtIdle, 200s));
+  EXPECT_EQ(inputRegister(kSetpoint), 1000);
+  command(kGoToRated);
+  ASSERT_TRUE(awaitDiscreteInput(kStartComplete, 200s));
+  EXPECT_EQ(inputRegister(kSetpoint), 3000);
+
+  setRegister(kSetpointRegister, 3087);
+  command(kGoToSetpoint);
+  poll(90s);
+  EXPECT_EQ(inputRegister(kEnteredSetpoint), 3087);
+  EXPECT_EQ(inputRegister(kSetpoint), 3087);
+  EXPECT_EQ(inputRegister(kSetpointPercent), 9800);  // of 3150 rpm
+  EXPECT_NEAR(inputRegister(kSpeed), 3087, 2);
+  EXPECT_GT(inputRegister(kValve), 0);
+  script("expect board.relay.1 == 1");
+
+  command(kTrip);
+  EXPECT_TRUE(discreteInput(kModbusTrip));
+  EXPECT_TRUE(discreteInput(kAnyTrip));
+  EXPECT_EQ(inputRegister(kLastTrip), 10);
+  EXPECT_EQ(inputRegister(kValve), 0);
+  script(R"(expect SHUTDOWNS.ANY.FIRST_ALM == 10
+            expect board.relay.1 == 0)");
+}
+
+TEST_F(Plant, ATripInTwoStepsMustBeConfirmedWithinFiveSeconds) {
+  commission();
+  script("set S_PORT_1.S5.IN 1");
+  connect(Link::Tcp);
+  command(1);
+  poll(4s);
+  command(2);
+  EXPECT_FALSE(discreteInput(50));
+
+  command(1);
+  command(2);
+  EXPECT_TRUE(discreteInput(50));
+}
+
+TEST_F(Plant, CoilsBecomeCommandsOnlyASecondAfterAPortIsACommandPath) {
+  commission();
+  // With the trip allowed in local mode, a port that is not used can still write.
+  script("set QT_PORT_1.S7 1");
+  connect(Link::Rtu);
+  script("set QT_COMM.C2 0\nrun 0.5");
+  setCoil(74, true);
+  setCoil(18, true);
+  script(R"(run 1
+            expect MOD_BW.OR_ENABLE.OR == 0
+            set QT_COMM.C2 1
+            run 0.9
+            expect MOD_BW.BW_CMD.LOGICAL_OR == 1
+            expect MOD_BW.BW_CMD.SEL_18 == 0
+            run 0.8
+            expect MOD_BW.BW_CMD.SEL_18 == 1
+            expect MOD_BW.BW_CMD.FIRST_ALM == 18
+            expect MOD_BW.BW_CMD.ALM_NO_74 == 2
+            set QT_COMM.C2 0
+            run 0.6
+            expect MOD_BW.BW_CMD.SEL_18 == 0
+            expect MOD_BW.OR_ENABLE.OR == 0)");
+}
+
 TEST_F(Plant, ServesAsciiAndUdp) {
   script(R"(set QT_COMM.C1 1
             set CNFG_COMMS.QT_USE_LINK3 1
@@ -87,7 +175,7 @@ TEST_F(Plant, ServesAsciiAndUdp) {
             set MOD.MOD1.BR_V_29 1
             run 4)");
   serialLine.send(platform::bytesOf(":0102001B0004DE\r\n"));
-  EXPECT_EQ(platform::textOf(serialLine.receive(unit.queue)), ":01020102FA\r\n");
+  EXPECT_EQ(serialLine.receiveLine(unit.queue), ":01020102FA\r\n");
   EXPECT_EQ(udp(5002).exchange(unit.queue, "03 02 00 1B 00 04 08 2C"), "03 02 01 02 21 F1");
 }
 

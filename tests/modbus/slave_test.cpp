@@ -51,7 +51,7 @@ class SlaveTest : public Station {
 
   std::string askAscii(std::string_view line) {
     serialLine.send(bytesOf(line));
-    return std::string(textOf(serialLine.receive(rig.queue)));
+    return serialLine.receiveLine(rig.queue);
   }
 
   void expectFullService(LibmodbusMaster master) {

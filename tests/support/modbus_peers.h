@@ -50,6 +50,17 @@ class Wire : public FarEnd {
     return arrived ? readWaiting(fd()) : std::vector<uint8_t>{};
   }
 
+  // A line and its end are sent apart, and may arrive so.
+  std::string receiveLine(host::EventQueue& queue) const {
+    std::string line;
+    while (!line.ends_with('\n')) {
+      const std::vector<uint8_t> more = receive(queue);
+      if (more.empty()) break;
+      line.append(more.begin(), more.end());
+    }
+    return line;
+  }
+
   std::string exchange(host::EventQueue& queue, const std::string& hex) const {
     send(fromHex(hex));
     return toHex(receive(queue));

@@ -17,8 +17,7 @@ struct ScaleChange {
 
 struct ScaleChangePulses {
   Bool changed;  // holds off go commands from Modbus
-  Bool
-      resample;  // makes the entered setpoint read its register again: at once, and again when the master has caught up
+  Bool resample;  // the entered setpoint reads its register anew: at once, and when the master has caught up
 };
 
 // A loop's scale factor is that of the analog function which is its process value.
