@@ -184,14 +184,12 @@ void Supervision::countOwnRole() {
 void Supervision::RunTimeDRChecks() {
   const SystemState& system = context_.system;
   context_.flags.WDTimeout = (roles_.health() & reg::kWatchdogTimeout) != 0;
-  if (!context_.backupInStep() || system.IoLockAsserted) return;
 
-  if (!system.VmeMasterController) {
-    if (roles_.TestSysCon()) roles_.ShutdownBackupCPU(ShutdownReason::SysconButRunsAsBackup);
-  } else if (roles_.isHealthy()) {
-    unhealthyChecks_ = 0;
-  } else if (++unhealthyChecks_ > kToleratedUnhealthyChecks) {
-    context_.dropBackup();
+  if (system.VmeMasterController) {
+    unhealthyChecks_ = roles_.isHealthy() ? 0 : std::min(unhealthyChecks_, kToleratedUnhealthyChecks) + 1;
+    if (unhealthyChecks_ > kToleratedUnhealthyChecks) context_.dropBackup();
+  } else if (context_.backupInStep() && !system.IoLockAsserted && roles_.TestSysCon()) {
+    roles_.ShutdownBackupCPU(ShutdownReason::SysconButRunsAsBackup);
   }
 }
 
