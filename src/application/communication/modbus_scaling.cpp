@@ -16,7 +16,7 @@ struct ScaleChange {
 };
 
 struct ScaleChangePulses {
-  Bool changed;  // holds off go commands from Modbus
+  Bool changed;   // holds off go commands from Modbus
   Bool resample;  // the entered setpoint reads its register anew: at once, and when the master has caught up
 };
 
