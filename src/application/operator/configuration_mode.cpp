@@ -41,7 +41,7 @@ void displayOptions(const Sheet& master) {
   // The display opens on the overview only when the configuration is sound.
   auto sound = master.NOT("BOOT_OVERV_ENA:IN_1!", "CONF_LATCH.ANY.LATCH_AE");
   master.B_NAME("BOOT_TO_OVERV", master.AND("BOOT_OVERV_ENA", {sound, master.B_NAME("BOOT_OVERV", tunable(false))}));
-  master.B_NAME("LOGOUT_TO_OPERATOR", tunable(true));
+  master.B_NAME("LOGOUT_TO_OPERATOR", tunable(true).tool("QT_LOGOUT_TO_OPER"));
   master.sheet("MAIN").A_NAME("E_D_PLS", tunable(0.3f, 0, 2));
 }
 

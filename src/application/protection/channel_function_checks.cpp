@@ -148,6 +148,7 @@ void actuatorReadout(Diagram& diagram, int n) {
 
   auto isReadout = check.in(R160, 35).I_COMPARE(channel + "_FUNCT", actuatorFunction(n), kReadout).EQ;
   auto function = actuator.I_NAME("ACT_RO_FUNCT_INT", actuator["RO_FUNCTION.SAMP_ITUNE"]);
+  actuator.pin("RO_FUNCT_INT_OUT", function);
   auto bad = check.NOT(channel + "_CNFG_ERR",
                        available(check, channel + "_RO_FUNC_CHK", function, availability::actuatorReadouts()));
   check.B_NAME(fmt("ACT{}CFG_ER", n), check.AND(channel + "_RO_ERR", {isReadout, bad}));

@@ -17,51 +17,27 @@ void adoptSettings(const Sheet& start) {
   const auto hours = tunable(0.0f, 0, 200);
   const auto wait = tunable(0.0f, 0, 500);     // minutes
   const auto rate = tunable(5.0f, 0.01, 500);  // rpm/s
-  start.A_LIST("CONFIG_A",
-               {
-                   rpm(1000),
-                   rpm(3600),  // 1: idle 1, and rated of idle/rated
-                   hours,
-                   hours,  // 3: cold, hot
-                   wait,
-                   wait,
-                   wait,  // 5: at idle 1 when cold, warm, hot
-                   rate,
-                   rate,
-                   rate,       // 8: to idle 2
-                   rpm(1500),  // 11: idle 2
-                   wait,
-                   wait,
-                   wait,  // 12: at idle 2
-                   rate,
-                   rate,
-                   rate,       // 15: to idle 3
-                   rpm(2000),  // 18: idle 3
-                   wait,
-                   wait,
-                   wait,  // 19: at idle 3
-                   rate,
-                   rate,
-                   rate,                     // 22: to rated
-                   rpm(3600),                // 25: rated of the automatic sequence
-                   tunable(1.0f, 1, 35000),  // 26: hot-reset level
-                   level(1400),
-                   level(1400),
-                   level(10),  // 27: temperatures 1 and 2 and their difference,
-                   level(1200),
-                   level(1200),
-                   level(10),  // 30: for a hot and for a warm start
-                   level(1500),
-                   level(1500),
-                   level(10),  // 33: the same to leave idle 1,
-                   level(1500),
-                   level(1500),
-                   level(10),  // 36: idle 2
-                   level(1500),
-                   level(1500),
-                   level(10),  // 39: and idle 3
-               },
-               whileConfiguring());
+  // clang-format off
+  start.A_LIST("CONFIG_A", {
+      rpm(1000), rpm(3600),                 // 1: idle 1, and rated of idle/rated
+      hours, hours,                         // 3: cold, hot
+      wait, wait, wait,                     // 5: at idle 1 when cold, warm, hot
+      rate, rate, rate,                     // 8: to idle 2
+      rpm(1500),                            // 11: idle 2
+      wait, wait, wait,                     // 12: at idle 2
+      rate, rate, rate,                     // 15: to idle 3
+      rpm(2000),                            // 18: idle 3
+      wait, wait, wait,                     // 19: at idle 3
+      rate, rate, rate,                     // 22: to rated
+      rpm(3600),                            // 25: rated of the automatic sequence
+      tunable(1.0f, 1, 35000),              // 26: hot-reset level
+      level(1400), level(1400), level(10),  // 27: temperatures 1 and 2 and their difference, for a hot start
+      level(1200), level(1200), level(10),  // 30: for a warm start
+      level(1500), level(1500), level(10),  // 33: to leave idle 1
+      level(1500), level(1500), level(10),  // 36: to leave idle 2
+      level(1500), level(1500), level(10),  // 39: to leave idle 3
+  }, whileConfiguring());
+  // clang-format on
 }
 
 // The working names of an entry of the lists, made in the task of the sheet given.

@@ -11,50 +11,19 @@ constexpr int kHp2Function = 3;
 Reals readoutSignals(const Sheet& mux) {
   const auto tap = [&](const char* name) { return Real(mux[fmt("{}.A_NAME", name)]); };
   auto speed = mux.A_NAME("SPEED", "MPU.TURB_SPD.A_NAME");
+  // clang-format off
   auto list = mux.A_LIST("SEL_OUTS", {
-                                         0,
-                                         speed,
-                                         tap("SPD_SETPT"),
-                                         tap("RMT_SPD_SP"),
-                                         tap("LD_SHARE"),
-                                         at(6, tap("LD_SHARE")),
-                                         tap("KW_UNIT_LOAD_NAME"),
-                                         tap("CASC_IN_NAME"),
-                                         tap("CASC_SETPT"),
-                                         tap("RMT_CASC"),
-                                         at(11, tap("AUX_INPUT")),
-                                         tap("AUX_SETPT"),
-                                         tap("RMT_AUX"),
-                                         tap("AUX2_INPUT"),
-                                         tap("AUX2_SETPT"),
-                                         at(16, tap("RMT_AUX2")),
-                                         tap("VALVE_LMT_NAME"),
-                                         tap("LSS_VALUE"),
-                                         mux["HP_DMD.A_SW"],
-                                         mux["HP2_DMD.A_SW"],
-                                         at(21, tap("INLET_PRES_NAME")),
-                                         tap("IH_ACT1_FDBK"),
-                                         tap("IH_ACT2_FDBK"),
-                                         tap("ISO_VLV_DMD"),
-                                         tap("ISO_PID_PV"),
-                                         at(26, tap("ISO_PID_SP")),
-                                         tap("ISO_PID_RMT_SP"),
-                                         tap("RMT_KW_SP"),
-                                         tap("EXHAUST_PRES"),
-                                         tap("HP_FDBK"),
-                                         at(31, tap("HP2_FDBK")),
-                                         tap("SIG_MON_1"),
-                                         tap("SIG_MON_2"),
-                                         tap("SIG_MON_3"),
-                                         tap("START_TEMP_1"),
-                                         at(36, tap("START_TEMP_2")),
-                                         tap("SIG_MON_4"),
-                                         tap("SIG_MON_5"),
-                                         tap("SIG_MON_6"),
-                                         tap("SIG_MON_7"),
-                                         at(41, tap("SIG_MON_8")),
-                                         0,
-                                     });
+      0, speed, tap("SPD_SETPT"), tap("RMT_SPD_SP"), tap("LD_SHARE"),
+      at(6, tap("LD_SHARE")), tap("KW_UNIT_LOAD_NAME"), tap("CASC_IN_NAME"), tap("CASC_SETPT"), tap("RMT_CASC"),
+      at(11, tap("AUX_INPUT")), tap("AUX_SETPT"), tap("RMT_AUX"), tap("AUX2_INPUT"), tap("AUX2_SETPT"),
+      at(16, tap("RMT_AUX2")), tap("VALVE_LMT_NAME"), tap("LSS_VALUE"), mux["HP_DMD.A_SW"], mux["HP2_DMD.A_SW"],
+      at(21, tap("INLET_PRES_NAME")), tap("IH_ACT1_FDBK"), tap("IH_ACT2_FDBK"), tap("ISO_VLV_DMD"), tap("ISO_PID_PV"),
+      at(26, tap("ISO_PID_SP")), tap("ISO_PID_RMT_SP"), tap("RMT_KW_SP"), tap("EXHAUST_PRES"), tap("HP_FDBK"),
+      at(31, tap("HP2_FDBK")), tap("SIG_MON_1"), tap("SIG_MON_2"), tap("SIG_MON_3"), tap("START_TEMP_1"),
+      at(36, tap("START_TEMP_2")), tap("SIG_MON_4"), tap("SIG_MON_5"), tap("SIG_MON_6"), tap("SIG_MON_7"),
+      at(41, tap("SIG_MON_8")), 0,
+  });
+  // clang-format on
 
   Reals signals;
   for (int k = 1; k <= list.count(); ++k) signals.push_back(list[k]);
