@@ -1,55 +1,11 @@
 // Each trip, raised from its real cause on a turbine that the controller is driving.
-#include <gmock/gmock.h>
-
-#include <fstream>
-#include <sstream>
-
-#include "host/console/console.h"
-#include "support/turbine_model.h"
-#include "support/unit.h"
+#include "turbine_fixture.h"
 
 namespace kest {
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-class Turbine : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(unit.controller.start()); }
-
-  // Console commands, with semicolons between them.
-  void play(const std::string& commands) {
-    std::istringstream lines(commands);
-    for (std::string line; std::getline(lines, line, ';');) console.execute(line);
-  }
-
-  void include(const std::string& script) { console.runScript(KEST_SCENARIOS "/" + script); }
-
-  void commission(const std::string& settings) {
-    include("../../examples/mechanical_drive.kest");
-    play("set board.contact.1 1;" + settings);
-    include("include/restart.kest");
-  }
-
-  // The lines of the event log that hold `part`, without their times.
-  std::vector<std::string> logged(const std::string& part) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(unit.folder.path())) {
-      if (entry.path().filename() != "ae_eventlog.csv") continue;
-      std::ifstream file(entry.path());
-      for (std::string line; std::getline(file, line);) {
-        if (line.find(part) != std::string::npos) found.push_back(line.substr(line.find(',') + 1));
-      }
-    }
-    return found;
-  }
-
-  support::Unit unit;
-  support::TurbineModel turbine{unit.queue, unit.controller.board};
-  std::ostringstream printed;
-  host::Console console{unit.controller, printed, [] { return false; }, turbine.signals()};
-};
 
 TEST_F(Turbine, TripsAndAlarmsReachTheEventLogInOrder) {
   commission("");
@@ -139,16 +95,18 @@ Trip breakerTrip(int number, const std::string& name, const std::string& breaker
           Stage::Rated};
 }
 
-// Trips 8, 11 and 35 come only to a unit that is shut down, and are in scenarios/protection/. Trips 5 and 10 are
-// tested with the positioners and with Modbus.
+// Trips 8, 11 and 35 come only to a unit that is shut down, and are in scenarios/protection/. Trip 10 is tested
+// with Modbus, and the causes of trip 5 that lie in a positioner are in positioner_control_test.cpp.
 std::vector<Trip> trips() {
   constexpr int kSecondActuator = drivers::kCurrentOutputs - 1;
+  constexpr int kFirstActuator = kSecondActuator - 1;
   std::vector<Trip> table = {
       {1, "External Trip Input 1", "",
        "set board.contact.1 0; run 0.02; expect board.relay.1 == 0; run 0.01; expect board.actuator.1 == 0"},
       {2, "Emergency Stop Button", "", "set board.estop 1"},
       {3, "Overspeed", "", "set plant.speed 3350", 1, Stage::Rated},
       {4, "All Speed Probes Failed", "", "set plant.probe_lost.1 1"},
+      {5, "HP Actuator Fault", "", "", 3, Stage::Idle, {.openLoop = 1 << kFirstActuator}},
       {6,
        "HP2 Actuator Fault",
        "set CNFG_ACT.ACT_02.QT_ACT_FUNCT 3",

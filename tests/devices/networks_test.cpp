@@ -46,6 +46,31 @@ TEST_F(Networks, ShowBusFaultsAndRecover) {
   EXPECT_GE(network1.take(0x080).size(), 20u);
 }
 
+TEST_F(Networks, FlashGreenByTheirState) {
+  const auto litFrames = [&] {  // in one cycle of 1.2 s
+    int lit = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      output.str("");
+      script({"run 0.01", "get CNFG_CAN1.NETWORK1.GRN_LED"});
+      lit += output.str().ends_with("1\n");
+    }
+    return lit;
+  };
+  script({"set CNFG_CAN1.NETWORK1.AUTOGO2OP 0", "run 5"});
+  EXPECT_EQ(litFrames(), 60);  // pre-operational
+  network1.send(canFrame(0x000, {2, 31}));
+  script({"run 1.3"});
+  EXPECT_EQ(litFrames(), 20);  // stopped
+}
+
+TEST_F(Networks, TheFirstStaysClosedIfDisabledAtTheStart) {
+  sheet = "CNFG_CAN1.NETWORK1";
+  script({"set %.CAN_NTW_EN 0", "run 3", "save", "stop", "start", "set %.CAN_NTW_EN 1"});
+  network1.take();
+  script({"run 6", "expect %.STATE == -1", "expect %.BUS_OFF == 1", "expect CNFG_CAN3.NETWORK3.STATE == 2"});
+  EXPECT_THAT(network1.take(), testing::IsEmpty());
+}
+
 TEST(MessageAge, Saturates) {
   int32_t age = INT32_MAX - 15;
   float interval = 0;

@@ -47,6 +47,19 @@ TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
   script({"run 0.1", "expect IFACE_TQZ.COMM_FLT.B_NAME == 0", "run 2", "expect %.HZ.MULTIPLY == 0"});
 }
 
+TEST_F(PowerDevices, TheRelaysPowerIsOutOfRangeFrom100KilowattsAboveTheMaximumLoadUntilBelowIt) {
+  output.str("");
+  script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
+  const int maximum = std::stoi(output.str().substr(output.str().rfind(' ') + 1));
+
+  for (const auto& [excess, faulty] : {std::pair{99, "0"}, {101, "1"}, {1, "1"}, {-1, "0"}}) {
+    auto frame = canFrame(0x384, {2, 0, 0, 0, 0, 0, 0, 0});
+    storeLittle<int32_t>(std::span(frame.data).subspan(3), (maximum + excess) * 1000);  // W
+    network3.send(frame);
+    script({"run 0.3", std::string("expect IFACE_TQZ.RANGE_FLT.AND == ") + faulty});
+  }
+}
+
 TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
   sheet = "_ub58";
   script({"set %.TQZ800_RSET.IN_1 1", "run 0.2"});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "host/board/board_signals.h"
 
@@ -17,6 +18,9 @@ class TurbineModel {
   ~TurbineModel() { queue_.cancel(next_); }
   TurbineModel(const TurbineModel&) = delete;
   TurbineModel& operator=(const TurbineModel&) = delete;
+
+  // Where the steam valve is sent, in per cent. Replace it for a valve that actuator 1 does not move.
+  std::function<float()> valveDrive = [this] { return opening(board_.actuator(0)); };
 
   std::vector<host::BoardSignal> signals() {
     return {
@@ -75,7 +79,7 @@ class TurbineModel {
   }
 
   void step() {
-    follow(valve_, opening(board_.actuator(0)), kValveLag);
+    follow(valve_, valveDrive(), kValveLag);
     valveSwing_ = std::max(valveSwing_, std::abs(valve_ - valveMark_));
     if (onGrid_ != 0) {
       speed_ = gridSpeed_;
