@@ -28,7 +28,7 @@ Answer<std::string> Identifiers::GetConfigIdentifier(const Session& session) con
 }
 
 std::string Identifiers::GetApplicationIdentifier() const {
-  return std::string(context_.tables.identity.uvAppName) + ' ' + context_.tables.identity._uvGENDATE;
+  return std::string(context_.tables.identity.uvAppName) + ' ' + context_.tables.identity._FrgDate;
 }
 
 std::string Identifiers::GetControlIdentifier() const {

@@ -43,7 +43,7 @@ TEST_F(Requests, AnswerWithoutALogin) {
       {{0x12}, {0, 0}},
       {{0x50}, Bytes{0} + str("Corvalin Classic v2.05")},
       {{0x52}, Bytes{0} + str("kest")},
-      {{0x54}, Bytes{0} + str("Small Today")},
+      {{0x54}, Bytes{0} + str("Small 2026-12-26 12.00.00")},
       {Bytes{0x20} + str("__SID"), {0, 0xD0, 0x10, 0x00, 0x01, 1, 2}},
       {Bytes{0x20} + str("_CONTROL_TIME"), {0, 0xC9, 0x10, 0x00, 0x00, 1, 0x40}},
       {Bytes{0x20} + str("__sid"), {1}},

@@ -92,6 +92,7 @@ class ToolTest(unittest.TestCase):
         self.assertTrue(gzip.decompress(image).startswith(b"\xef\xbb\xbf<?xml "))
         root = self.definition.root
         self.assertEqual(text(root.get("Identifier")), self.tool.results(0x54))
+        self.assertEqual(root.get("Identifier"), self.tool.read(self.items["IFACE_MODE.CORVALIN.APP_ID"]))
         self.assertEqual(root.find(".//Command[@Name='Save Values']").get("Level"), "7")
         self.assertEqual(self.definition.constants["_SYS_VARS.Product Name"], "Kest 700")
         self.assertEqual(self.items[CHANGE_TOKEN].access, "DeviceOnlyWrite")

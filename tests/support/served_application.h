@@ -90,7 +90,8 @@ class ServedApplication final : public service::Control {
   executive::SystemState state{.AllRgExecutedwMMM = true};
   ApplicationTables tables{
       .identity = {.uvAppName = "Small",
-                   ._uvGENDATE = "Today",
+                   ._uvGENDATE = "Sat Dec 26 12:00:00 2026",
+                   ._FrgDate = "2026-12-26 12.00.00",
                    .sys_control_name = "Kest 700",
                    .OSVersionNumber = "1.04-2"},
       .layout = {{{1000}, {10}, {2000}, {1000}, {2}}},

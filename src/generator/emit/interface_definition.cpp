@@ -53,12 +53,13 @@ class DefinitionWriter {
   }
 
   std::string write() {
-    const std::string identifier = fmt("{} {}", model_.identity.uvAppName, model_.identity._uvGENDATE);
+    const std::string identifier = fmt("{} {}", model_.identity.uvAppName, model_.identity._FrgDate);
+    const std::string build = fmt("{} {}", model_.identity.uvAppName, model_.identity._uvGENDATE);
     const XmlWriter::Attributes attributes{{"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
                                            {"xsi:noNamespaceSchemaLocation", "Sid21.xsd"},
                                            {"Identifier", identifier},
                                            {"IdentifierAddress", to_string(kIdentifierAddress)},
-                                           {"Specification", identifier},
+                                           {"Specification", build},
                                            {"ApplicationDescription", identifier},
                                            {"IsMostSignificantByteFirst", "true"}};
     xml_.element("ServiceInterfaceDefinition", attributes, [&] {
