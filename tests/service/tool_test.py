@@ -98,6 +98,9 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(self.items[CHANGE_TOKEN].access, "DeviceOnlyWrite")
         self.assertEqual(self.tool.read(self.items["IFACE_MODE.CORVALIN.PROTOCOL_ID"]), "Corvalin Classic v2.05")
 
+        # A pin of a compound may name a value of another sheet.
+        self.assertEqual(self.items["AI_EVENT.PV8.QT_TSPEED"].handle, self.items["MPU.TURB_SPD.A_NAME"].handle)
+
         # A setting with a tool name is listed under that name only, and every enumeration that is named is there.
         self.assertIn("MASTER.QT_COMMANDS_IN_1", self.items)
         self.assertNotIn("MASTER.COMMANDS.IN_1", self.items)

@@ -61,8 +61,10 @@ Real amount(const Sheet& monitor, const std::string& name, const Tunable<float>&
 Bool aboveEnablingSpeed(const Sheet& monitor) {
   auto threshold = monitor.I_NAME("SPEED_ENA", setting(monitor, "SPEED_ENA", tunable(100, -1, 10000)));
   monitor.pin("SPDENA_HYSTER", monitor["SPDENA.HYSTER"]);
+  const Real speed = "MPU.TURB_SPD.A_NAME";
+  monitor.pin("QT_TSPEED", speed);
   return monitor.A_COMPARE(
-      "SPDENA", monitor.A_NAME("TSPEED", "MPU.TURB_SPD.A_NAME"),
+      "SPDENA", monitor.A_NAME("TSPEED", speed),
       {.atLeast = monitor.I_TO_AN("I_TO_AN", {threshold}),
        .hysteresis = tunable(10.0f, -100, 100).tool("QT_SPDENA_HYSTER").writeLevel(kServiceLevel)});
 }
