@@ -28,7 +28,7 @@ ManualMoves manualMoves(const Sheet& moves) {
   auto raise = moves.OR("FORC_UP", {moves.AND("MDMD_RAZ", {flag("USE_MANUL"), pressed(kRaiseValve)}), tunable(false)});
   auto lower = moves.OR("FORC_DW", {moves.AND("MDMD_LWR", {flag("USE_MANUL"), pressed(kLowerValve)}), tunable(false)});
   auto any = moves.OR("OR_RLDM", {raise, lower});
-  auto heldLong = moves.when(used()).DELAY("DLY_FSTDM", any, {.on = tunable(3.0f, 1, 30)});
+  auto heldLong = moves.when(used()).DELAY("DLY_FSTDM", any, {.on = tunable(5.0f, 1, 30)});
   return {
       raise, lower, any,
       moves.sheet("IFACE_IN_ISOL").A_SW("VLV_RAMP_RT", heldLong, {.on = value("VP_FRATE"), .off = value("VP_RATE")})};
