@@ -92,6 +92,21 @@ TEST_F(PositionerControl, WithAnAnalogBackupTripsOnlyWhenBothFail) {
   expectTrip5();
 }
 
+TEST_F(PositionerControl, ASecondOneDrivesTheOtherHalfOfASplitValveAndHasItsOwnTrip) {
+  SimulatedPositioner second(unit.controller.can.bus(0), 2);
+  commissionPositioner("set CNFG_CAN1.QT_RZV2 1; set CNFG_CAN1.QT_FUNCT_RZV2 3");
+  runToRated();
+  printed.str("");
+  play("get IFACE_OUT_VLV.HP2_DMD.A_NAME");
+  const float demand = std::stof(printed.str().substr(printed.str().rfind(' ') + 1));
+  EXPECT_GT(demand, 1);
+  EXPECT_NEAR(second.position, demand, 0.1);
+
+  second.silent = true;
+  play("until SHUTDOWNS.ANY.LATCH_AE == 1 2; expect SHUTDOWNS.ANY.FIRST_ALM == 6");
+  play("expect ACT_MUX.HP_FLT_RZVOUT.B_NAME == 0");
+}
+
 TEST_F(PositionerControl, IsStrokedByHandInCalibrationMode) {
   commissionPositioner("set CNFG_ACT.QT_ACT_FRC_RATE 10");
   press("QT_GOTO_MAX", "1");

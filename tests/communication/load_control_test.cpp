@@ -44,6 +44,20 @@ TEST_F(LoadControl, PollsTheDeviceAndUnpacksItsRegisters) {
             expect IFACE_VRSK2.ALARM_MSGS.OUT_1_1 == 1)");
 }
 
+TEST_F(LoadControl, TakesItsScalesFromTheDeviceAndKeepsThemOverAnUnknownCode) {
+  script("expect IFACE_VRSK2.HOLD12.A_SW == 1500\nexpect IFACE_VRSK2.AMP_SCAL.A_NAME == 0.1 0.0001");
+  report({{2, 4}, {3, 2}, {4, 0}});
+  const char* scaled = R"(expect IFACE_VRSK2.HOLD12.A_SW == 15000
+                          expect IFACE_VRSK2.VOLT_SCAL.A_NAME == 100
+                          expect IFACE_VRSK2.AMP_SCAL.A_NAME == 1)";
+  device.serveFor(unit.queue, 1s);
+  script(scaled);
+
+  report({{2, 6}, {3, -2}, {4, 3}});
+  device.serveFor(unit.queue, 1s);
+  script(scaled);
+}
+
 TEST_F(LoadControl, SendsTheModeWords) {
   const auto words = std::span(device.images().tab_registers + 47643, 2);
   // Without the write enable a mode is allowed, but never commanded.
