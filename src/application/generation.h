@@ -13,6 +13,6 @@ inline constexpr const char* kShortDate = "2026-12-26 12.00.00";
 inline constexpr const char* kDesignDate = "2026/12/26 12:00:00 UTC";
 
 // The layout of the saved values that goes with this date. A test gives the new one when they have changed.
-inline constexpr uint64_t kSavedLayoutFingerprint = 18397144242193337218u;
+inline constexpr uint64_t kSavedLayoutFingerprint = 18186591748412897253u;
 
 }  // namespace kest::application

@@ -27,17 +27,15 @@ Bool reached(const Sheet& spdc, const Idle& idle) {
 Action hold(const Sheet& spdc, const Idle& idle) {
   auto arrived = spdc.LATCH_R(fmt("{}_LTCH", idle.step), {.set = reached(spdc, idle), .reset = kSequenceReset});
   auto cleared = spdc.AND(fmt("RST_IDLE_{}", idle.number), {kSequenceReset, fmt("SPDC.SPD_LT_L{}.NOT", idle.number)});
-  return {.on = {arrived}, .unless = {cleared}, .qualifier = kStoredDelayed, .time = holdTime(spdc, idle)};
+  return {
+      .on = {arrived}, .unless = {tunable(false), cleared}, .qualifier = kStoredDelayed, .time = holdTime(spdc, idle)};
 }
 
 void holdTimers(const Sheet& spdc) {
   auto out = spdc.sheet("IFACE_OUT_SPEED");
   auto starting = spdc.NOT("ST_ENABLE", spdc.DELAY("DLY_BEAN", inStep("A08"), {.on = 0.2f}));
   out.A_NAME("A02_TMR", spdc.when(starting).B_ACTION("A02_TMR", hold(spdc, kFirst))["R_TIME"]);
-
-  Action second = hold(spdc, kSecond);
-  second.unless.insert(second.unless.begin(), tunable(false));
-  out.A_NAME("A04_TMR", spdc.B_ACTION("A04_TMR", second)["R_TIME"]);
+  out.A_NAME("A04_TMR", spdc.B_ACTION("A04_TMR", hold(spdc, kSecond))["R_TIME"]);
 
   // The third timer itself runs with the chart, a task later.
   holdTime(spdc, kThird);
