@@ -1,7 +1,8 @@
 #include "host/program/options.h"
 
+#include <fcntl.h>
 #include <netdb.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -54,10 +55,10 @@ void addPeer(NetworkOptions& network, const std::string& peer) {
 }
 
 const std::string& terminal(const std::string& option, const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode) || ::access(path.c_str(), R_OK | W_OK) != 0) {
-    refuse(option, "a terminal device that can be read and written", path);
-  }
+  const int device = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const bool isTerminal = device >= 0 && ::isatty(device) == 1;
+  if (device >= 0) ::close(device);
+  if (!isTerminal) refuse(option, "a terminal device that can be read and written", path);
   return path;
 }
 
