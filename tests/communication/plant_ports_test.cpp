@@ -130,6 +130,43 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
             expect board.relay.1 == 0)");
 }
 
+// Both breakers closed, and the load signal at 3000 kW, 60 % of full load. The setpoint that the speed controller sees
+// is lowered by the droop in per cent of the rated 3000 rpm for each per cent of load.
+TEST_F(Plant, ADroopSettingWrittenOverModbusMovesTheReferenceOnItsCommand) {
+  enum { kReset = 5, kGoToDroop = 70, kDroopRegister = 5 };
+  enum Input { kSetpoint = 7, kDroopedSetpoint = 8, kLoadPercent = 9, kDroop = 136 };
+  script(R"(set board.analog_in.1 12
+            set board.contact.5 1
+            set board.contact.6 1)");
+  commission("generator");
+  connect(Link::Tcp);
+  command(kReset);
+  const auto droopRpm = [&] {
+    return static_cast<int16_t>(inputRegister(kSetpoint)) - static_cast<int16_t>(inputRegister(kDroopedSetpoint));
+  };
+  EXPECT_EQ(inputRegister(kLoadPercent), 6000);
+  EXPECT_EQ(inputRegister(kDroop), 500);
+  EXPECT_EQ(droopRpm(), 90);
+
+  setRegister(kDroopRegister, 700);
+  poll(3s);
+  EXPECT_EQ(inputRegister(kDroop), 500);
+  command(kGoToDroop);
+  const int moving = inputRegister(kDroop);
+  poll(2s);
+  EXPECT_NEAR(inputRegister(kDroop) - moving, 40, 6);  // 0.2 % a second
+  poll(10s);
+  EXPECT_EQ(inputRegister(kDroop), 700);
+  EXPECT_EQ(droopRpm(), 126);
+
+  // Above the highest droop, 12 %.
+  setRegister(kDroopRegister, 1600);
+  command(kGoToDroop);
+  poll(30s);
+  EXPECT_EQ(inputRegister(kDroop), 1200);
+  EXPECT_EQ(droopRpm(), 216);
+}
+
 TEST_F(Plant, ATripInTwoStepsMustBeConfirmedWithinFiveSeconds) {
   commission();
   script("set S_PORT_1.S5.IN 1");
