@@ -130,23 +130,24 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
             expect board.relay.1 == 0)");
 }
 
-// Both breakers closed, and the load signal at 3000 kW, 60 % of full load. The setpoint that the speed controller sees
-// is lowered by the droop in per cent of the rated 3000 rpm for each per cent of load.
-TEST_F(Plant, ADroopSettingWrittenOverModbusMovesTheReferenceOnItsCommand) {
+class GeneratorOnGrid : public Plant {
+ protected:
+  GeneratorOnGrid() : Plant(true) {}
+};
+
+// The grid holds 3000 rpm, and the droop lowers the setpoint by its per cent of the rated speed for each per cent of
+// the measured load, so the load settles where the setpoint less the droop is the grid's speed. 2000 kW of 5000 on 5 %
+// of droop took a setpoint of 3060 rpm; on 7 % those 60 rpm are 60 / 2.1 = 28.6 % of load.
+TEST_F(GeneratorOnGrid, ADroopSettingWrittenOverModbusLowersTheLoadOnItsCommand) {
   enum { kReset = 5, kGoToDroop = 70, kDroopRegister = 5 };
   enum Input { kSetpoint = 7, kDroopedSetpoint = 8, kLoadPercent = 9, kDroop = 136 };
-  script(R"(set board.analog_in.1 12
-            set board.contact.5 1
-            set board.contact.6 1)");
-  commission("generator");
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_on_grid.kest");
   connect(Link::Tcp);
   command(kReset);
-  const auto droopRpm = [&] {
-    return static_cast<int16_t>(inputRegister(kSetpoint)) - static_cast<int16_t>(inputRegister(kDroopedSetpoint));
-  };
-  EXPECT_EQ(inputRegister(kLoadPercent), 6000);
+  EXPECT_EQ(inputRegister(kSetpoint), 3060);
   EXPECT_EQ(inputRegister(kDroop), 500);
-  EXPECT_EQ(droopRpm(), 90);
+  EXPECT_NEAR(inputRegister(kLoadPercent), 4000, 20);
+  EXPECT_NEAR(inputRegister(kDroopedSetpoint), 3000, 1);
 
   setRegister(kDroopRegister, 700);
   poll(3s);
@@ -157,14 +158,17 @@ TEST_F(Plant, ADroopSettingWrittenOverModbusMovesTheReferenceOnItsCommand) {
   EXPECT_NEAR(inputRegister(kDroop) - moving, 40, 6);  // 0.2 % a second
   poll(10s);
   EXPECT_EQ(inputRegister(kDroop), 700);
-  EXPECT_EQ(droopRpm(), 126);
+  poll(60s);
+  EXPECT_EQ(inputRegister(kSetpoint), 3060);
+  EXPECT_NEAR(inputRegister(kDroopedSetpoint), 3000, 1);
+  EXPECT_NEAR(inputRegister(kLoadPercent), 2857, 20);
+  script("expect plant.power == 14.29 0.2");
 
   // Above the highest droop, 12 %.
   setRegister(kDroopRegister, 1600);
   command(kGoToDroop);
   poll(30s);
   EXPECT_EQ(inputRegister(kDroop), 1200);
-  EXPECT_EQ(droopRpm(), 216);
 }
 
 TEST_F(Plant, ATripInTwoStepsMustBeConfirmedWithinFiveSeconds) {
