@@ -383,6 +383,7 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
     EXPECT_FALSE(c.acted(l));
     check();
     EXPECT_TRUE(c.acted(l));
+    EXPECT_EQ(outOfService(l), c.text == kCable || c.text == kBoth);  // only a CPU that yields to its partner
     check();
     if (c.text != nullptr) {
       EXPECT_EQ(std::ranges::count(l.rig.eventTexts(), c.text), 1);
