@@ -72,5 +72,16 @@ TEST(ToolView, KeepsSomeSettingsForTheConsole) {
   }
 }
 
+// The fixed level that a relay's level switch can watch in place of a signal.
+TEST(ToolView, LimitsARelaysFixedLevel) {
+  const ApplicationTables& tables = generated::tables();
+  const DirectoryRow* level = Directory(tables).resolve("BO_MUX.SEL_LSW.IN_1");
+  ASSERT_NE(level, nullptr);
+  const TuneLimits<float>* limits = findLimits(tables, Handle<float>{level->slot.index});
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(limits->minimum, -100);
+  EXPECT_EQ(limits->maximum, 100);
+}
+
 }  // namespace
 }  // namespace kest
