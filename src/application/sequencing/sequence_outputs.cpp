@@ -43,7 +43,7 @@ void relayFlags(Diagram& diagram) {
 void levelSwitchSources(const Sheet& relays) {
   constexpr size_t kSources = 30;
   Reals sources{tunable(0.0f, -100, 100)};
-  // The valve demands as the analog outputs show them.
+  // As the analog outputs show them, the valve demands after their switch.
   for (const char* readout :
        {"SPEED.A_NAME", "SPD_SETPT.A_NAME", "KW_UNIT_LOAD_NAME.A_NAME", "LD_SHARE.A_NAME", "CASC_IN_NAME.A_NAME",
         "CASC_SETPT.A_NAME", "AUX_INPUT.A_NAME", "AUX_SETPT.A_NAME", "AUX2_INPUT.A_NAME", "AUX2_SETPT.A_NAME",
