@@ -77,8 +77,9 @@ struct HmiDataVal {
   AccessClass access;
   int16_t readLevel;
   int16_t writeLevel;
-  bool secret;      // never logged
-  bool isUnsigned;  // an integer that holds an IPv4 address
+  bool secret;       // never logged
+  bool isUnsigned;   // an integer that holds an IPv4 address
+  bool consoleOnly;  // a setting that no handle reaches
 };
 
 // The TUNE of a real sample-and-tune block, and the block's EN_ENT_OUT, which waives the step rule.

@@ -98,7 +98,8 @@ class DefinitionWriter {
     }
   }
 
-  // A tunable is listed once, under its tool name if it has one; any other value under all its names.
+  // A tunable is listed once, under its tool name if it has one, unless it is for the console only; any other value
+  // under all its names.
   void listValues() {
     const auto listAs = [this](const std::string& fullName, const Value* value) {
       list(fullName, [this, value](const std::string& name) { writeValue(name, *value); });
@@ -107,6 +108,7 @@ class DefinitionWriter {
     for (const StatedEventList& events : model_.eventLists) changeCounters.insert(&changeCounterOf(events));
 
     for (const Value* value : application_.named) {
+      if (value->attributes.consoleOnly) continue;
       if (!changeCounters.contains(value)) listAs(value->toolName.empty() ? value->fullName() : value->toolName, value);
     }
     for (const auto& [name, value] : application_.otherNames) {
