@@ -122,8 +122,7 @@ void writeServiceTable(const Application& application, TableWriter& out) {
   uint32_t changeToken = UINT32_MAX;
   for (const Value* value : application.named) {
     const Attributes& attributes = value->attributes;
-    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}",
-                       quoted(value->toolName.empty() ? value->fullName() : value->toolName), slotLiteral(value->slot),
+    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}", quoted(value->fullName()), slotLiteral(value->slot),
                        static_cast<int>(value->access), attributes.readLevel, attributes.writeLevel,
                        literal(ValueType::Bool, attributes.secret), literal(ValueType::Bool, attributes.isAddress)));
     if (attributes.isChangeToken) changeToken = serviceHandle(value->access, value->type, value->row);
