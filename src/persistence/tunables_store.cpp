@@ -197,6 +197,7 @@ bool TunablesStore::commit(ReplacementFile& file) {
   const auto outcome = file.commit();
   if (outcome == NotFlushed) reportError(platform_, "Error closing EE file " + file.temporaryName());
   if (outcome == NotRenamed) reportError(platform_, "Error renaming EE file " + file.temporaryName());
+  if (outcome == NotSynced) reportError(platform_, "Error syncing the folder of EE file " + fileName_);
   return outcome == Replaced;
 }
 
