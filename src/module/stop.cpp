@@ -1,4 +1,5 @@
 // tRGEnd: makes the outputs safe first, then ends everything that the start began.
+#include "generated/handles.h"
 #include "module/module.h"
 
 namespace kest::module {
@@ -111,6 +112,8 @@ void Module::stopServices() {
 // The terminal task makes the saves that the application asks for. It must not be ended in the middle of one, and one
 // that it has yet to make is made here. After that no save begins.
 void Module::endHousekeeping() {
+  // The last pass of the slowest group can ask for a save after the last tick has passed requests on.
+  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest];
   tunables_.holdMutex();
   const bool saveOutstanding = housekeeping_.stop();
   tunables_.releaseMutex();
