@@ -123,6 +123,7 @@ bool ValueLog::writeFile(int32_t highestIndex) {
     return false;
   }
   if (outcome == NotRenamed) reportError(platform_, "Error renaming file " + file.temporaryName());
+  if (outcome == NotSynced) reportError(platform_, "Error syncing the folder of file " + fileName_);
   ExistingNVFile = outcome == Replaced;
   return ExistingNVFile;
 }

@@ -122,10 +122,10 @@ void writeServiceTable(const Application& application, TableWriter& out) {
   uint32_t changeToken = UINT32_MAX;
   for (const Value* value : application.named) {
     const Attributes& attributes = value->attributes;
-    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}, {}",
-                       quoted(value->toolName.empty() ? value->fullName() : value->toolName), slotLiteral(value->slot),
-                       static_cast<int>(value->access), attributes.readLevel, attributes.writeLevel,
-                       literal(ValueType::Bool, attributes.secret), literal(ValueType::Bool, attributes.isAddress),
+    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}, {}", quoted(value->fullName()),
+                       slotLiteral(value->slot), static_cast<int>(value->access), attributes.readLevel,
+                       attributes.writeLevel, literal(ValueType::Bool, attributes.secret),
+                       literal(ValueType::Bool, attributes.isAddress),
                        literal(ValueType::Bool, attributes.consoleOnly)));
     if (attributes.isChangeToken) changeToken = serviceHandle(value->access, value->type, value->row);
     if (value->access == AccessClass::SampleTune && value->type == ValueType::Real) {
