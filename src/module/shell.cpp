@@ -25,10 +25,6 @@ std::vector<ShellFunction> Module::shellFunctions() {
       {"DriveKestDBugLED", 2, [this](const Arguments& a) { field_.io.panel.DriveKestDBugLED(a[0], a[1] == 1); }},
       {"ToggleKestDBugLED", 1, [this](const Arguments& a) { field_.io.panel.ToggleKestDBugLED(a[0]); }},
       {"UseAllTPs", 1, [this](const Arguments& a) { field_.io.panel.UseAllTPs(a[0] == 1); }},
-      {"SetKestEstop", 1, [this](const Arguments& a) { field_.io.control.SetKestEstop(a[0]); }},
-      {"ResetKestEstop", 1, [this](const Arguments& a) { field_.io.control.ResetKestEstop(a[0]); }},
-      {"WriteBooleanOutput", 2, [this](const Arguments& a) { field_.io.discrete.WriteBooleanOutput(a[0], a[1]); }},
-      {"SetOpenWireTest", 2, [this](const Arguments& a) { field_.io.speed.SetOpenWireTest(a[0], a[1]); }},
 
       {"TriggerDataLogRefresh", 0, [this](const Arguments&) { field_.logs.trend.TriggerDataLogRefresh(); }},
       {"NVLogReadBuffer", 0, [&](const Arguments&) { valueLog.NVLogReadBuffer(); }},

@@ -50,7 +50,7 @@ TEST_F(InterruptsTest, TheLockChangesOnlyItsBit) {
   EXPECT_EQ(board.read16(0x8080F040), 0x1800);
 }
 
-// Only 1 switches on; any other number, as the shell may pass, switches off.
+// Only 1 switches on; any other number switches off.
 TEST_F(InterruptsTest, TheSwitchesTakeOnlyOneForOn) {
   struct Case {
     const char* name;
