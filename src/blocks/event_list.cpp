@@ -26,7 +26,7 @@ class Pass {
       : values_(values), list_(list), inputs_(inputs), log_(log) {}
 
   void run() {
-    values_[list_.bEventStatusChanged] = false;
+    values_[list_.bEventStatusChanged] = 0;
     if (rises(inputs_.reset, list_.lastReset)) record(Occurrence::Reset, inputs_.clock);
     if (inputs_.reset) removeGoneEvents();
 
@@ -38,7 +38,7 @@ class Pass {
       values_[list_.FIRST_ALM] = 0;
     }
     scanRows();
-    if (values_[list_.bEventStatusChanged]) countChange();
+    if (values_[list_.bEventStatusChanged] != 0) countChange();
   }
 
  private:
@@ -47,7 +47,7 @@ class Pass {
   bool holds(size_t row) const { return inputs_.causes[row].present && !inputs_.overridden; }
 
   void announce(HVTime time, const char* descriptor) {
-    values_[list_.bEventStatusChanged] = true;
+    values_[list_.bEventStatusChanged] = 1;
     if (log_ != nullptr) log_->SendEventlogEntry(time, descriptor);
   }
 

@@ -44,8 +44,8 @@ class EventList : public testing::Test, private EventListLog {
                             places, {4},  {5},
                             {6},    {8},  {9},
                             {10},   {7},  {8},
-                            {9},    {10}, {11}};
-  ValueMemory values{{{{12}, {0}, {12}, {7}, {0}}}};
+                            {9},    {12}, {11}};
+  ValueMemory values{{{{12}, {0}, {13}, {7}, {0}}}};
   HVTime clock{0, 999'999};
   std::vector<std::string> logged;
   HVTime lastLogged;
@@ -82,7 +82,8 @@ TEST_F(EventList, AResetRemovesOnlyWhatHasGone) {
   EXPECT_EQ(values[list.FIRST_ALM], 0);
   EXPECT_EQ(values[rows[3].number], 2);
   EXPECT_EQ(values[rows[2].time], HVTime{});
-  EXPECT_FALSE(values[rows[2].latched] || values[list.bEventStatusChanged]);
+  EXPECT_FALSE(values[rows[2].latched]);
+  EXPECT_EQ(values[list.bEventStatusChanged], 0);
 
   pass({2, 4}, {.reset = true});
   EXPECT_EQ(values[list.FIRST_ALM], 2);
@@ -107,7 +108,7 @@ TEST_F(EventList, AResetPassesOverPlacesThatNameNoRow) {
   for (const Case& c : {Case{{0, 2}, {}, {}}, Case{{5, 2}, {}, {5}}, Case{{2, 0, 3}, {2}, {2}},
                         Case{{3, 5}, {3}, {3, 5}}, Case{{0}, {}, {0}}}) {
     SCOPED_TRACE(testing::PrintToString(c.placed));
-    values = ValueMemory{{{{12}, {0}, {12}, {7}, {0}}}};
+    values = ValueMemory{{{{12}, {0}, {13}, {7}, {0}}}};
     values[list.count] = static_cast<int32_t>(c.placed.size());
     for (size_t place = 0; place < c.placed.size(); ++place) {
       values[places[place]] = c.placed[place];

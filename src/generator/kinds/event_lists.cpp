@@ -31,7 +31,7 @@ void nameOutsideValues(Model& model, StatedEventList& list, Where where) {
   std::ranges::replace(prefix, '.', '_');
 
   Block changed = outside.block({fmt("bEventStatusChanged{}", list.number), where.file, where.line});
-  changed.external<bool>("");
+  changed.external<int32_t>("");
   list.changedFlag = changed.fullName();
   Block newEvents = outside.block({prefix + "NewRedFlag", where.file, where.line});
   newEvents.external<int32_t>("");
