@@ -174,8 +174,11 @@ std::string eventListRow(const Application& application, const StatedEventList& 
                         braced(braced(occurrences)));
   row += out.array(fmt("Places{}", list.number), "Handle<int32_t>", places);
   for (const char* field : {"LATCH_AE", "LOGICAL_OR", "HORN", "FIRST_ALM", "STATE_CNT", "count", "firstOutHeld",
-                            "lastReset", "lastAcknowledge", "bEventStatusChanged", "NewRedFlag"}) {
+                            "lastReset", "lastAcknowledge"}) {
     row += ", " + handle(field);
+  }
+  for (const std::string& outside : {list.changedFlag, list.newEvents}) {
+    row += ", " + braced(std::to_string(application.find(outside)->slot.index));
   }
   return row;
 }
