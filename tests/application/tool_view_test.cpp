@@ -1,31 +1,16 @@
 // What the interface definition tells tools, and what it keeps from them.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <regex>
 #include <set>
 
 #include "generated/application.h"
 #include "service/value_handle.h"
+#include "support/interface_definition.h"
 #include "values/directory.h"
 
 namespace kest {
 namespace {
-
-std::string servedDefinition() {
-  const auto served = generated::tables().SidZipBuffer;
-  std::vector<uint8_t> image(served.begin(), served.end());
-  std::string text(16 << 20, '\0');
-  z_stream stream{.next_in = image.data(),
-                  .avail_in = static_cast<uInt>(image.size()),
-                  .next_out = reinterpret_cast<Bytef*>(text.data()),
-                  .avail_out = static_cast<uInt>(text.size())};
-  inflateInit2(&stream, MAX_WBITS + 16);
-  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-  text.resize(stream.total_out);
-  inflateEnd(&stream);
-  return text;
-}
 
 // The rows of the value table that the definition gives a handle of.
 std::set<uint32_t> rowsWithHandles(const std::string& definition) {
@@ -46,7 +31,7 @@ std::set<uint32_t> rowsWithHandles(const std::string& definition) {
 // Whether the serial link may trip, and how, and the displays' languages are set at the machine only.
 TEST(ToolView, KeepsSomeSettingsForTheConsole) {
   const ApplicationTables& tables = generated::tables();
-  const std::set<uint32_t> listed = rowsWithHandles(servedDefinition());
+  const std::set<uint32_t> listed = rowsWithHandles(support::unpackedDefinition(tables.SidZipBuffer));
   ASSERT_GT(listed.size(), 10'000u);
 
   const Directory directory(tables);
