@@ -1,0 +1,186 @@
+// Each alarm that a setting or a board input can raise, from its cause to the list, the log and the reset.
+#include "turbine_fixture.h"
+
+namespace kest {
+namespace {
+
+using testing::ElementsAre;
+
+std::string str(int n) { return std::to_string(n); }
+
+std::string str(double x) {
+  std::ostringstream out;
+  out << x;
+  return out.str();
+}
+
+std::string padded(int n, int width) {
+  std::string digits = str(n);
+  return std::string(width - std::min<int>(width, std::ssize(digits)), '0') + digits;
+}
+
+struct Alarm {
+  int number;
+  std::string text;
+  std::string settings;  // adopted at a restart
+  std::string cause;
+  std::string removal;
+  int seconds = 1;  // by which the cause has raised it
+};
+
+void PrintTo(const Alarm& alarm, std::ostream* out) { *out << alarm.text; }
+
+// The second actuator drives a second valve, which makes the inputs of that valve and actuator valid.
+constexpr const char* kSplitValve = "set CNFG_ACT.ACT_02.QT_ACT_FUNCT 3;";
+
+// Analog input 1 carries the function, and fails when its current drops to nothing. The option makes the function
+// valid.
+Alarm failedInput(int number, const std::string& text, int function, const std::string& option = "") {
+  return {number, text, option + "; set CNFG_AI.AI_01.QT_AI_FUNCT " + str(function) + "; set board.analog_in.1 12",
+          "set board.analog_in.1 0", "set board.analog_in.1 12"};
+}
+
+Alarm externalAlarm(int k) {
+  const int contact = 10 + k;
+  return {31 + k, "External alarm # " + str(k), "set CNFG_BI.BI_" + padded(contact, 2) + ".QT_BI_FUNCT " + str(41 + k),
+          "set board.contact." + str(contact) + " 1", "set board.contact." + str(contact) + " 0"};
+}
+
+// A monitor of a manual value, enabled at standstill. Its levels are 60 and 70, with 3 of hysteresis below them; the
+// value has to stay past a level for 2 s.
+Alarm monitorLevel(int number, const std::string& text, const std::string& monitor, int level) {
+  const std::string set = "set AI_EVENT." + monitor + ".QT_";
+  return {number,
+          text,
+          set + "USE_SP1 1;" + set + "USE_SP2 1;" + set + "SPEED_ENA -1;" + set + "SPDENA_HYSTER 0",
+          "set AI_EVENT." + monitor + "_VAL.IN_1 " + (level == 1 ? "60" : "70"),
+          "set AI_EVENT." + monitor + "_VAL.IN_1 " + (level == 1 ? "56.9" : "56"),
+          3};
+}
+
+// The pressure monitors read analog input 1, whose 4 to 20 mA span 0 to 100.
+Alarm pressureLevel(int number, const std::string& text, const std::string& monitor, int function, int level) {
+  Alarm alarm = monitorLevel(number, text, monitor, level);
+  alarm.settings += "; set CNFG_AI.AI_01.QT_AI_FUNCT " + str(function) + "; set board.analog_in.1 12";
+  alarm.cause = std::string("set board.analog_in.1 ") + (level == 1 ? "14" : "16");
+  alarm.removal = "set board.analog_in.1 12";
+  return alarm;
+}
+
+// With the check on, the valve's feedback on analog input 1 reads 50 % while the tripped unit demands nothing. A
+// difference above 5 % has to last 5 s.
+Alarm positionDifference(int number, const std::string& text, const std::string& valve, int function,
+                         const std::string& option = "") {
+  return {number,
+          text,
+          option + "set ALM_LOGIC.QT_ENA_" + valve + "_DIFF 1; set CNFG_AI.AI_01.QT_AI_FUNCT " + str(function) +
+              "; set board.analog_in.1 4.4",
+          "set board.analog_in.1 12",
+          "set board.analog_in.1 4.4",
+          7};
+}
+
+std::vector<Alarm> alarms() {
+  std::vector<Alarm> table = {
+      failedInput(3, "Remote Spd Input Failed", 2, "set CNFG_SETPT.CONFIG_I.IN_1 2"),
+      failedInput(13, "Inlet Press Input Failed", 12),
+      failedInput(14, "IH-A Input press AI FLT", 13),
+      failedInput(15, "IH-B Input press AI FLT", 14, kSplitValve),
+      failedInput(19, "Exhaust Press Input Failed", 18),
+      failedInput(21, "HP Valve Feedback Failed", 20),
+      failedInput(22, "HP2 Valve Feedback Failed", 21, kSplitValve),
+      failedInput(25, "Customer Input #1 Failed", 24),
+      failedInput(26, "Customer Input #2 Failed", 25),
+      failedInput(27, "Customer Input #3 Failed", 26),
+      failedInput(28, "Start Temperature 1 Failed", 27),
+      failedInput(29, "Start Temperature 2 Failed", 28),
+      failedInput(30, "spare_flt_ai_funct29", 34),
+      failedInput(31, "spare_flt_ai_funct30", 35),
+      {56, "Turbine Tripped", "set QT_ALARMS.S1 1", "set board.contact.1 0", "set board.contact.1 1"},
+      positionDifference(69, "HP Valve Pos Fdbk Diff ALM", "HP", 20),
+      positionDifference(70, "HP2 Valve Pos Fdbk Diff ALM", "HP2", 21, kSplitValve),
+      pressureLevel(72, "Inlet Steam Pressure Lvl1 ALM", "INLET_PRESS", 12, 1),
+      pressureLevel(73, "Inlet Steam Pressure Lvl2 ALM", "INLET_PRESS", 12, 2),
+      pressureLevel(74, "Exh Steam Pressure Lvl1 ALM", "EXH_PRESS", 18, 1),
+      pressureLevel(75, "Exh Steam Pressure Lvl2 ALM", "EXH_PRESS", 18, 2),
+      {82, "Tunable Alarm", "", "set ALARMS.TUNABLE_ALARM.IN 1", "set ALARMS.TUNABLE_ALARM.IN 0"},
+      {96, "Spare_96", "", "set ALARMS.UNUSED.IN 1", "set ALARMS.UNUSED.IN 0"},
+  };
+  for (int k = 1; k <= 9; ++k) table.push_back(externalAlarm(k));
+  int number = 76;
+  for (int pv = 1; pv <= 8; ++pv) {
+    for (int level = 1; level <= 2; ++level) {
+      const std::string monitor = "PV" + str(pv);
+      table.push_back(monitorLevel(number, "Selected PV " + str(pv) + " Level " + str(level) + " ALM", monitor, level));
+      number = number == 81 ? 105 : number + 1;
+    }
+  }
+  for (int k = 4; k <= 8; ++k) table.push_back(failedInput(111 + k, "Customer Input #" + str(k) + " Failed", 25 + k));
+  return table;
+}
+
+class EachAlarm : public Turbine, public testing::WithParamInterface<Alarm> {};
+
+TEST_P(EachAlarm, LatchesUntilAResetFindsItsCauseGone) {
+  const Alarm& alarm = GetParam();
+  const std::string selected = "ALARMS.ANY.SEL_" + str(alarm.number);
+  commission(alarm.settings);
+  include("include/reset.kest");
+  play("run 1; expect " + selected + " == 0");
+  const auto before = std::ssize(logged(selected + ","));
+
+  // Its override holds it back, and lets it in at once when cleared.
+  play("set ALARMS.ALM_" + padded(alarm.number, 3) + ".OVRD 1;" + alarm.cause);
+  play("run " + str(alarm.seconds + 1) + "; expect " + selected + " == 0");
+  play("set ALARMS.ALM_" + padded(alarm.number, 3) + ".OVRD 0; run 0.2; expect " + selected + " == 1");
+  auto lines = logged(selected + ",");
+  lines.erase(lines.begin(), lines.begin() + before);
+  EXPECT_THAT(lines, ElementsAre(selected + "," + alarm.text + ",,500"));
+
+  include("include/reset.kest");
+  play("expect " + selected + " == 1");
+  play(alarm.removal);
+  play("run 1; expect " + selected + " == 1");
+  include("include/reset.kest");
+  play("expect " + selected + " == 0");
+
+  // Without the override, the cause alone raises it.
+  play(alarm.cause);
+  play("until " + selected + " == 1 " + str(alarm.seconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alarms, EachAlarm, testing::ValuesIn(alarms()),
+                         [](const auto& row) { return std::to_string(row.param.number); });
+
+struct Horn {
+  double acknowledgeDelay;  // seconds
+  int passes;               // of 40 ms in which the list's horn sounds
+  int pulse;                // seconds of the horn pulse
+};
+
+class EachHorn : public Turbine, public testing::WithParamInterface<Horn> {};
+
+TEST_P(EachHorn, SoundsUntilTheListAcknowledgesItself) {
+  const Horn& horn = GetParam();
+  commission("");
+  include("include/reset.kest");
+  play("set ALARMS.ACK_D.DLY_TIME " + str(horn.acknowledgeDelay) + "; set ALARMS.ANY_HORN_ONE_SHOT.DLY_TIME " +
+       str(horn.pulse) + "; run 1");
+  play("expect ALARMS.ANY_HORN_ONE_SHOT.R_TIME == " + str(horn.pulse));
+
+  play("set ALARMS.TUNABLE_ALARM.IN 1; until ALARMS.ANY.HORN == 1 0.5");
+  play("run " + str(0.04 * (horn.passes - 1) + 0.02) + "; expect ALARMS.ANY.HORN == 1");
+  play("run 0.04; expect ALARMS.ANY.HORN == 0; expect ALARMS.ANY_HORN_ONE_SHOT.ONE_SHOT == 1");
+  play("run " + str(horn.pulse - 0.04 * horn.passes - 0.1) + "; expect ALARMS.ANY_HORN_ONE_SHOT.R_TIME == 0");
+  play("expect ALARMS.ANY_HORN_ONE_SHOT.ONE_SHOT == 1; run 0.2; expect ALARMS.ANY_HORN_ONE_SHOT.ONE_SHOT == 0");
+  EXPECT_THAT(logged("ALARMS.ANY,Acknowledge"), ElementsAre("ALARMS.ANY,Acknowledge command activated,,1"));
+
+  // A second alarm sounds it afresh.
+  play("set ALARMS.UNUSED.IN 1; until ALARMS.ANY.HORN == 1 0.5; expect ALARMS.ANY_HORN_ONE_SHOT.ONE_SHOT == 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Horns, EachHorn, testing::Values(Horn{0.2, 7, 3}, Horn{0, 1, 1}, Horn{0.2, 7, 60}),
+                         [](const auto& row) { return std::to_string(row.index); });
+
+}  // namespace
+}  // namespace kest
