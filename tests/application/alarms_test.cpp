@@ -67,7 +67,7 @@ Alarm pressureLevel(int number, const std::string& text, const std::string& moni
   return alarm;
 }
 
-// With the check on, the valve's feedback on analog input 1 reads 50 % while the tripped unit demands nothing. A
+// With the check on, the valve's feedback on analog input 1 reads 50 % while the unit, not started, demands nothing. A
 // difference above 5 % has to last 5 s.
 Alarm positionDifference(int number, const std::string& text, const std::string& valve, int function,
                          const std::string& option = "") {
