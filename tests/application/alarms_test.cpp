@@ -33,11 +33,31 @@ void PrintTo(const Alarm& alarm, std::ostream* out) { *out << alarm.text; }
 // The second actuator drives a second valve, which makes the inputs of that valve and actuator valid.
 constexpr const char* kSplitValve = "set CNFG_ACT.ACT_02.QT_ACT_FUNCT 3;";
 
+// A generator, whose breakers are on contacts 5 and 6. Its load, synchronising and load-sharing signals are read from
+// an analog input where their source is set to 2.
+constexpr const char* kGenerator =
+    "set CNFG_OPERATE.QT_USE_GEN 1; set CNFG_BI.BI_05.QT_BI_FUNCT 5; set CNFG_BI.BI_06.QT_BI_FUNCT 6;";
+constexpr const char* kCascade =
+    "set CNFG_CASC.QT_USE_CASC 1; set CNFG_CASC.QT_SPD_SP_MIN 2800; set CNFG_CASC.QT_SPD_SP_MAX 3150;";
+// The isolated controller needs an output for its demand.
+constexpr const char* kIsolated = "set IFACE_IN_ISOL.QT_USE_ISO 1; set CNFG_AO.AO_01.QT_AO_FUNCT 24;";
+
+// Analog input 2, healthy, with a function that the one on input 1 needs.
+std::string secondInput(int function) {
+  return "set CNFG_AI.AI_02.QT_AI_FUNCT " + std::to_string(function) + "; set board.analog_in.2 12;";
+}
+
 // Analog input 1 carries the function, and fails when its current drops to nothing. The option makes the function
 // valid.
 Alarm failedInput(int number, const std::string& text, int function, const std::string& option = "") {
   return {number, text, option + "; set CNFG_AI.AI_01.QT_AI_FUNCT " + str(function) + "; set board.analog_in.1 12",
           "set board.analog_in.1 0", "set board.analog_in.1 12"};
+}
+
+// Contact 8 reports the fault of a current-to-pressure converter, which counts while the unit is not shut down.
+Alarm converterFault(int number, const std::string& text, int function, const std::string& option = "") {
+  return {number, text, option + "set CNFG_BI.BI_08.QT_BI_FUNCT " + str(function), "set board.contact.8 1",
+          "set board.contact.8 0"};
 }
 
 Alarm externalAlarm(int k) {
@@ -83,12 +103,39 @@ Alarm positionDifference(int number, const std::string& text, const std::string&
 std::vector<Alarm> alarms() {
   std::vector<Alarm> table = {
       failedInput(3, "Remote Spd Input Failed", 2, "set CNFG_SETPT.CONFIG_I.IN_1 2"),
+      failedInput(4, "Sync Input Failed", 3, kGenerator + std::string("set CNFG_OPERATE.CONFIG_I.IN_4 2")),
+      failedInput(5, "Load Share Input Failed", 4, kGenerator + std::string("set CNFG_OPERATE.CONFIG_I.IN_6 2")),
+      failedInput(6, "KW Load Input Failed", 5, kGenerator + std::string("set CNFG_OPERATE.CONFIG_I.IN_2 2")),
+      failedInput(7, "Cascade Input Failed", 6, kCascade),
+      failedInput(8, "Remote Casc Input Failed", 7,
+                  kCascade + std::string("set CNFG_CASC.QT_USE_RMT_SP 1;") + secondInput(6)),
+      failedInput(9, "AUX Input Failed", 8, "set CNFG_AUX.QT_USE_AUX 1"),
+      failedInput(10, "Remote AUX Input Failed", 9,
+                  "set CNFG_AUX.QT_USE_AUX 1; set CNFG_AUX.QT_USE_RMT_SP 1;" + secondInput(8)),
+      failedInput(11, "AUX2 Input Failed", 10, "set CNFG_AUX2.QT_USE_AUX 1"),
+      failedInput(12, "Remote AUX2 Input Failed", 11,
+                  "set CNFG_AUX2.QT_USE_AUX 1; set CNFG_AUX2.QT_USE_RMT_SP 1;" + secondInput(10)),
       failedInput(13, "Inlet Press Input Failed", 12),
       failedInput(14, "IH-A Input press AI FLT", 13),
       failedInput(15, "IH-B Input press AI FLT", 14, kSplitValve),
+      failedInput(16, "Feed-forward input failed", 15,
+                  "set CNFG_OPERATE.QT_USE_FEED_FORWARD 1; set CNFG_OPERATE.QT_FF_CASCADE_ONLY 0"),
+      failedInput(17, "Remote Droop Fault", 16, kGenerator),
+      // A remote load setpoint needs droop on the generator's load, measured on input 2.
+      failedInput(18, "Remote KW Setpoint Failed", 17,
+                  kGenerator +
+                      std::string("set CNFG_OPERATE.QT_USE_KW_DROOP 1; set CNFG_OPERATE.CONFIG_I.IN_2 2;"
+                                  "set CNFG_AI.AI_02.QT_AI_HI 6000; set CNFG_SETPT.CONFIG_I.IN_1 3;") +
+                      secondInput(5)),
       failedInput(19, "Exhaust Press Input Failed", 18),
+      failedInput(
+          20, "Spare_020", 19,
+          "set CNFG_START.QT_IDLE_RATED_SEQ 0; set CNFG_START.QT_AUTO_SEQ 1; set CNFG_START.CONFIG_A.IN_25 3000"),
       failedInput(21, "HP Valve Feedback Failed", 20),
       failedInput(22, "HP2 Valve Feedback Failed", 21, kSplitValve),
+      failedInput(23, "Isolated PID PV Failed", 22, kIsolated),
+      failedInput(24, "Rem SP Isolated PID Failed", 23,
+                  kIsolated + std::string("set IFACE_IN_ISOL.QT_USE_RMT_ISO 1;") + secondInput(22)),
       failedInput(25, "Customer Input #1 Failed", 24),
       failedInput(26, "Customer Input #2 Failed", 25),
       failedInput(27, "Customer Input #3 Failed", 26),
@@ -96,6 +143,8 @@ std::vector<Alarm> alarms() {
       failedInput(29, "Start Temperature 2 Failed", 28),
       failedInput(30, "spare_flt_ai_funct29", 34),
       failedInput(31, "spare_flt_ai_funct30", 35),
+      converterFault(41, "IH-act1 Failed from BI", 52),
+      converterFault(42, "IH-act2 Failed from BI", 53, kSplitValve),
       {56, "Turbine Tripped", "set QT_ALARMS.S1 1", "set board.contact.1 0", "set board.contact.1 1"},
       positionDifference(69, "HP Valve Pos Fdbk Diff ALM", "HP", 20),
       positionDifference(70, "HP2 Valve Pos Fdbk Diff ALM", "HP2", 21, kSplitValve),
