@@ -153,6 +153,11 @@ std::vector<Alarm> alarms() {
       pressureLevel(74, "Exh Steam Pressure Lvl1 ALM", "EXH_PRESS", 18, 1),
       pressureLevel(75, "Exh Steam Pressure Lvl2 ALM", "EXH_PRESS", 18, 2),
       {82, "Tunable Alarm", "", "set ALARMS.TUNABLE_ALARM.IN 1", "set ALARMS.TUNABLE_ALARM.IN 0"},
+      // The run hours are preset to the interval, and, once the window of that preset has closed after 5 s, away from
+      // it. Only the service reset takes the maintenance alarm back.
+      {93, "Turbine Maintenance Interval Alm", "set QT_ALM_LOGIC.ENA_MAINT_ALM 1",
+       "set COND_MON.QT_TRUNSET 15000; set COND_MON.QT_REWRITE_NV 1",
+       "set COND_MON.QT_TRUNSET 0; set COND_MON.QT_REWRITE_NV 1; set QT_ALM_LOGIC.SERVONLY_RSET.IN_1 1", 6},
       {96, "Spare_96", "", "set ALARMS.UNUSED.IN 1", "set ALARMS.UNUSED.IN 0"},
   };
   for (int k = 1; k <= 9; ++k) table.push_back(externalAlarm(k));
