@@ -25,7 +25,8 @@ struct Alarm {
   std::string settings;  // adopted at a restart
   std::string cause;
   std::string removal;
-  int seconds = 1;  // by which the cause has raised it
+  int seconds = 1;   // by which the cause has raised it
+  double quiet = 0;  // seconds for which the cause alone raises nothing yet
 };
 
 void PrintTo(const Alarm& alarm, std::ostream* out) { *out << alarm.text; }
@@ -75,7 +76,8 @@ Alarm monitorLevel(int number, const std::string& text, const std::string& monit
           set + "USE_SP1 1;" + set + "USE_SP2 1;" + set + "SPEED_ENA -1;" + set + "SPDENA_HYSTER 0",
           "set AI_EVENT." + monitor + "_VAL.IN_1 " + (level == 1 ? "60" : "70"),
           "set AI_EVENT." + monitor + "_VAL.IN_1 " + (level == 1 ? "56.9" : "56"),
-          3};
+          3,
+          1.9};
 }
 
 // The pressure monitors read analog input 1, whose 4 to 20 mA span 0 to 100.
@@ -88,7 +90,7 @@ Alarm pressureLevel(int number, const std::string& text, const std::string& moni
 }
 
 // With the check on, the valve's feedback on analog input 1 reads 50 % while the unit, not started, demands nothing. A
-// difference above 5 % has to last 5 s.
+// difference above 5 % has to last 5 s, counted in passes of 0.16 s: it raises the alarm in its 33rd pass.
 Alarm positionDifference(int number, const std::string& text, const std::string& valve, int function,
                          const std::string& option = "") {
   return {number,
@@ -97,7 +99,8 @@ Alarm positionDifference(int number, const std::string& text, const std::string&
               "; set board.analog_in.1 4.4",
           "set board.analog_in.1 12",
           "set board.analog_in.1 4.4",
-          7};
+          7,
+          5};
 }
 
 std::vector<Alarm> alarms() {
@@ -200,6 +203,7 @@ TEST_P(EachAlarm, LatchesUntilAResetFindsItsCauseGone) {
 
   // Without the override, the cause alone raises it.
   play(alarm.cause);
+  if (alarm.quiet > 0) play("run " + str(alarm.quiet) + "; expect " + selected + " == 0");
   play("until " + selected + " == 1 " + str(alarm.seconds));
 }
 
