@@ -60,7 +60,9 @@ TEST(HostFileSystem, ATaskCanBeDeletedAtAnyPointOfPacedFileWork) {
       files.syncFile(file);
       files.HVOS_CloseFile(file);
     });
-    ASSERT_TRUE(rig.runUntil([&] { return std::ssize(rig.disk.operations) == points; }));
+    // The disk counts an operation as it is asked for, but the host may first let a due tick come, and a task deleted
+    // there never starts the work: wait until the work is on the helper thread.
+    ASSERT_TRUE(rig.runUntil([&] { return std::ssize(rig.disk.operations) == points && rig.kernel.isOffloading(); }));
     EXPECT_TRUE(rig.kernel.taskDelete(task));
     EXPECT_EQ(rig.folder.read("a"), points > 1 ? "whole" : "");
   }
