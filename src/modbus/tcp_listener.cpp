@@ -15,8 +15,7 @@ constexpr uint32_t TCP_scan_timeout = 21000;  // ms that a new connection has fo
 
 constexpr int kBacklog = 5;
 constexpr int32_t kRetryPauseMs = 1000;
-constexpr int32_t kAcceptPollMs = 10;
-constexpr int32_t kPauseAfterConnectionMs = 400;
+constexpr uint32_t kAcceptPollMs = 10;
 constexpr int32_t kPauseAfterStopMs = 5;
 
 }  // namespace
@@ -52,18 +51,18 @@ bool TcpListener::listen() {
 void TcpListener::acceptConnections() {
   while (context_.controller.ApplicationRunning()) {
     admitWaiting();
-    bool requestCame = false;
     for (Newcomer& newcomer : newcomers_) {
-      if (newcomer.socket != SocketId::None) requestCame = lookAt(newcomer) || requestCame;
+      if (newcomer.socket != SocketId::None) lookAt(newcomer);
     }
-    pause(requestCame ? kPauseAfterConnectionMs : kAcceptPollMs);
+    context_.sleep(kAcceptPollMs);
+    pausedMs_ += kAcceptPollMs;
   }
 }
 
 // Takes every connection that waits, so that none is left in the backlog. One for which no room is left is closed.
 void TcpListener::admitWaiting() {
   platform::Sockets& sockets = context_.platform.sockets;
-  // A flood of connections must not keep the listener from its pause.
+  // A flood of connections must not keep the listener from its sleep.
   for (size_t taken = 0; taken < kNewcomers; ++taken) {
     SocketId accepted = sockets.accept(listening_, nullptr);
     if (accepted == SocketId::None) return;
@@ -77,14 +76,13 @@ void TcpListener::admitWaiting() {
   }
 }
 
-bool TcpListener::lookAt(Newcomer& newcomer) {
+void TcpListener::lookAt(Newcomer& newcomer) {
   const platform::DeviceResult count =
       newcomer.reader.look(context_.platform.sockets, newcomer.socket, newcomer.request);
-  if (count == 0 && pausedMs_ - newcomer.acceptedMs <= TCP_scan_timeout) return false;
+  if (count == 0 && pausedMs_ - newcomer.acceptedMs <= TCP_scan_timeout) return;
   if (count > 0) place(newcomer.socket, std::span(newcomer.request).first(count));
   close(newcomer.socket);
   newcomer = {};
-  return count > 0;
 }
 
 // Leaves `accepted` empty if a slot has taken the connection.
@@ -99,11 +97,6 @@ void TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
 }
 
 bool TcpListener::hasListenerRow() const { return context_.platform.devices.sockState(TCPModPort) != nullptr; }
-
-void TcpListener::pause(int32_t ms) {
-  context_.sleep(ms);
-  pausedMs_ += static_cast<uint32_t>(ms);
-}
 
 void TcpListener::close(SocketId& socket) {
   context_.platform.network.HVOS_CloseSocket(std::exchange(socket, SocketId::None));

@@ -42,11 +42,10 @@ class TcpListener {
   bool listen();
   void acceptConnections();
   void admitWaiting();
-  // True once the connection's first request has come, whether a slot took the connection or not.
-  bool lookAt(Newcomer& newcomer);
+  // Hands the connection over once its first request has come, or closes it when no slot takes it.
+  void lookAt(Newcomer& newcomer);
   void place(platform::SocketId& accepted, std::span<const uint8_t> request);
   bool hasListenerRow() const;
-  void pause(int32_t ms);
   void close(platform::SocketId& socket);
 
   Context context_;
@@ -54,7 +53,7 @@ class TcpListener {
   std::vector<Slave> TCPMods;
   platform::SocketId listening_ = platform::SocketId::None;
   std::array<Newcomer, kNewcomers> newcomers_{};
-  uint32_t pausedMs_ = 0;  // in all, for the newcomers' time-outs
+  uint32_t pausedMs_ = 0;  // the listener's sleeps in all, for the newcomers' time-outs
 };
 
 }  // namespace kest::modbus
