@@ -1,12 +1,12 @@
 option(KEST_OPTIMIZE_GENERATED "Optimise the generated code; without it, diagrams rebuild several times faster" ON)
 set(KEST_GENERATOR "" CACHE FILEPATH "When cross-compiling: the kest_generate of a build for this machine")
 
-# kest_generator(PROGRAM DIAGRAMS FILE... [PATTERNS FILE...])
+# kest_generator(PROGRAM DIAGRAMS FILE... [PATTERNS FILE...] [HEADERS NAME])
 #
 # Links diagrams into a generator. The diagram some_topic.cpp defines `void someTopic(Diagram&)`; PATTERNS are sources
-# that diagrams share.
+# that diagrams share. HEADERS lets them include the headers of the current folder as "NAME/...".
 function(kest_generator program)
-  cmake_parse_arguments(arg "" "" "DIAGRAMS;PATTERNS" ${ARGN})
+  cmake_parse_arguments(arg "" "HEADERS" "DIAGRAMS;PATTERNS" ${ARGN})
 
   foreach(file ${arg_DIAGRAMS})
     cmake_path(GET file STEM function)
@@ -22,8 +22,22 @@ ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
 
   add_executable(${program} ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
   target_link_libraries(${program} PRIVATE kest_generator_main kest_generator)
-  target_compile_options(${program} PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all
-                                            -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  target_compile_options(${program} PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all)
+
+  # A statement names its file as it lies in the source tree. The compiler is handed a file by its full path or, from a
+  # compiler cache, by its path from the top of the build folder, and a header of the diagrams through the link that
+  # HEADERS makes. Where several prefixes match, the last one counts.
+  cmake_path(RELATIVE_PATH PROJECT_SOURCE_DIR BASE_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE source)
+  set(prefixes ${PROJECT_SOURCE_DIR}/= ${source}/=)
+  if(arg_HEADERS)
+    kest_headers(${program} ${arg_HEADERS})
+    set(link ${PROJECT_BINARY_DIR}/include/${arg_HEADERS}/${arg_HEADERS})
+    cmake_path(RELATIVE_PATH link BASE_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE linkFromBuild)
+    cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE here)
+    list(APPEND prefixes ${link}/=${here}/ ${linkFromBuild}/=${here}/)
+  endif()
+  list(TRANSFORM prefixes PREPEND -fmacro-prefix-map=)
+  target_compile_options(${program} PRIVATE ${prefixes})
 endfunction()
 
 # kest_generate(NAME GENERATOR [USES TARGET...])

@@ -16,9 +16,9 @@ inline float divide(float dividend, float divisor) {
   return dividend / divisor;
 }
 
-// The second wins a tie.
-inline float larger(float a, float b) { return a > b ? a : b; }
-inline float smaller(float a, float b) { return a < b ? a : b; }
+// The second wins a tie. Not a number passes when it comes first, and loses when it comes second.
+inline float larger(float a, float b) { return a <= b ? b : a; }
+inline float smaller(float a, float b) { return a >= b ? b : a; }
 inline float absolute(float x) { return x < 0.0f ? -x : x; }
 
 // Integers wrap.

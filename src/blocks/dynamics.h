@@ -142,8 +142,12 @@ struct SampleAndTune {
 template <class T>
 void sampleAndTune(const SampleAndTune<T>& b) {
   if (rises(b.edge, b.sample)) b.TUNE = std::clamp(b.value, b.minimum, b.maximum);
-  b.LIMITED = b.guarded && (b.TUNE >= b.high || b.TUNE <= b.low);
-  if (b.LIMITED) b.TUNE = b.TUNE >= b.high ? b.high : b.low;
+  const bool atHigh = b.guarded && b.TUNE >= b.high;
+  if (atHigh) b.TUNE = b.high;
+  // The low limit comes last, so that it wins over a high limit below it.
+  const bool atLow = b.guarded && b.TUNE <= b.low;
+  if (atLow) b.TUNE = b.low;
+  b.LIMITED = atHigh || atLow;
   b.out = b.TUNE;
   b.EN_ENT_OUT = b.ENBL_ENTER;
   b.LO_LIM_OUT = b.low;

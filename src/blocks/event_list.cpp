@@ -14,13 +14,19 @@ HVTime oneMicrosecondAfter(HVTime time) {
   return {time.seconds + microseconds / kMicrosecondsPerSecond, microseconds % kMicrosecondsPerSecond};
 }
 
+// The row, from 0, that an entry of the list of arrivals names; none for an entry outside 1 to N.
+std::optional<size_t> rowOf(const EventListTable& list, int32_t entry) {
+  if (entry < 1 || static_cast<size_t>(entry) > list.lPtr.size()) return std::nullopt;
+  return static_cast<size_t>(entry - 1);
+}
+
 class Pass {
  public:
   Pass(ValueMemory& values, const EventListTable& list, const EventListInputs& inputs, EventListLog* log)
       : values_(values), list_(list), inputs_(inputs), log_(log) {}
 
   void run() {
-    values_[list_.bEventStatusChanged] = false;
+    values_[list_.bEventStatusChanged] = 0;
     if (rises(inputs_.reset, list_.lastReset)) record(Occurrence::Reset, inputs_.clock);
     if (inputs_.reset) removeGoneEvents();
 
@@ -32,7 +38,7 @@ class Pass {
       values_[list_.FIRST_ALM] = 0;
     }
     scanRows();
-    if (values_[list_.bEventStatusChanged]) countChange();
+    if (values_[list_.bEventStatusChanged] != 0) countChange();
   }
 
  private:
@@ -41,7 +47,7 @@ class Pass {
   bool holds(size_t row) const { return inputs_.causes[row].present && !inputs_.overridden; }
 
   void announce(HVTime time, const char* descriptor) {
-    values_[list_.bEventStatusChanged] = true;
+    values_[list_.bEventStatusChanged] = 1;
     if (log_ != nullptr) log_->SendEventlogEntry(time, descriptor);
   }
 
@@ -51,21 +57,23 @@ class Pass {
     announce(time, entry.descriptor);
   }
 
-  // Those that stay move up in their order. The first-out is the oldest event, or none when that one goes.
+  // The first-out is the oldest event, or none when that one goes. Those that stay move up in their order. A place
+  // that holds no row of this list is left alone.
   void removeGoneEvents() {
-    const int32_t oldest = rowAt(0);
-    const int32_t before = std::exchange(values_[list_.count], 0);
+    const int32_t before = values_[list_.count];
+    bool removed = false;
     for (int32_t place = 0; place < before; ++place) {
-      const auto row = static_cast<size_t>(std::exchange(rowAt(place), 0) - 1);
-      if (holds(row)) {
-        append(row);
-      } else {
-        clear(list_.lPtr[row]);
-      }
+      const std::optional<size_t> row = rowOf(list_, rowAt(place));
+      if (!row || holds(*row)) continue;
+      rowAt(place) = 0;
+      clear(list_.lPtr[*row]);
+      removed = true;
     }
-    values_[list_.FIRST_ALM] = rowAt(0) == oldest ? oldest : 0;
+    values_[list_.FIRST_ALM] = rowAt(0);
+    if (!removed) return;
 
-    if (before > 0 && values_[list_.count] == 0) {
+    closeUp(before);
+    if (values_[list_.count] == 0) {
       values_[list_.LATCH_AE] = false;
       values_[list_.HORN] = false;
       // So that it sorts after the reset that caused it.
@@ -73,10 +81,19 @@ class Pass {
     }
   }
 
-  void append(size_t row) {
+  void closeUp(int32_t before) {
+    values_[list_.count] = 0;
+    for (int32_t place = 0; place < before; ++place) {
+      const int32_t entry = std::exchange(rowAt(place), 0);
+      if (entry != 0) append(entry);
+    }
+  }
+
+  void append(int32_t entry) {
     int32_t& count = values_[list_.count];
-    rowAt(count) = static_cast<int32_t>(row + 1);
-    values_[list_.lPtr[row].number] = ++count;
+    rowAt(count) = entry;
+    ++count;
+    if (const std::optional<size_t> row = rowOf(list_, entry)) values_[list_.lPtr[*row].number] = count;
   }
 
   void clear(const AnyEventEntry& entry) {
@@ -104,7 +121,7 @@ class Pass {
     const AnyEventEntry& entry = list_.lPtr[row];
     values_[entry.latched] = true;
     values_[entry.time] = inputs_.causes[row].time;
-    append(row);
+    append(static_cast<int32_t>(row + 1));
     announce(values_[entry.time], entry.descriptor);
   }
 
@@ -152,9 +169,11 @@ std::optional<ListedEvent> GetNextLatchAEInfo(const ValueMemory& values, std::sp
     if (position == 0) return ListedEvent{static_cast<uint16_t>(number), values[entry.time]};
     --position;
   }
-  const int32_t row = position < list->nIndex.size() ? values[list->nIndex[position]] : 0;
-  if (row <= 0) return std::nullopt;
-  return ListedEvent{static_cast<uint16_t>(row), values[list->lPtr[static_cast<size_t>(row - 1)].time]};
+  if (position >= list->nIndex.size()) return std::nullopt;
+  const int32_t entry = values[list->nIndex[position]];
+  const std::optional<size_t> row = rowOf(*list, entry);
+  if (!row) return std::nullopt;
+  return ListedEvent{static_cast<uint16_t>(entry), values[list->lPtr[*row].time]};
 }
 
 }  // namespace kest::blocks

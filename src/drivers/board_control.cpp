@@ -14,9 +14,9 @@ void BoardControl::WatchdogEnable() {
 
 bool BoardControl::ReadKestEstop() const { return anyBit(bus_, reg::kBoardStatus, reg::kEstopInput); }
 
-void BoardControl::SetKestEstop(bool on) { setBits(bus_, reg::kBoardControl, reg::kEstopOutput, on); }
+void BoardControl::SetKestEstop(int32_t on) { setBits(bus_, reg::kBoardControl, reg::kEstopOutput, isOn(on)); }
 
-void BoardControl::ResetKestEstop(bool on) { setBits(bus_, reg::kBoardControl, reg::kEstopReset, on); }
+void BoardControl::ResetKestEstop(int32_t on) { setBits(bus_, reg::kBoardControl, reg::kEstopReset, isOn(on)); }
 
 void BoardControl::io_lock(uint16_t code) {
   IoLock = code != platform::OutputLock::kOutputsEnabled;

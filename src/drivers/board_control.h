@@ -14,8 +14,8 @@ class BoardControl {
   void WatchdogEnable();
 
   bool ReadKestEstop() const;
-  void SetKestEstop(bool on);
-  void ResetKestEstop(bool on);
+  void SetKestEstop(int32_t on);
+  void ResetKestEstop(int32_t on);
 
   // Any code but OutputLock::kOutputsEnabled switches every output of the board off.
   void io_lock(uint16_t code);

@@ -51,7 +51,7 @@ ReadbackPath returnPath(KestActData& data) {
 float smallestCurrent(const FaultBands& bands) { return 1.5f * bands.Act1PercentErr; }
 
 CheckRule singlePathRule(const FaultBands& bands) {
-  return {.followsDemand = true, .holdOffBelow = smallestCurrent(bands), .recoveryCurrent = smallestCurrent(bands)};
+  return {.followsDemand = true, .holdOffBelow = smallestCurrent(bands), .lowRecovery = smallestCurrent(bands)};
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void CurrentOutputs::CheckKestSrcRetReadbackFaults(int channel) {
   ChannelState& state = states_[channel];
   const CheckRule rule{.followsDemand = true,
                        .holdOffBelow = state.bands.Act5PercentErr,
-                       .recoveryCurrent = 2.0f * state.bands.Act5PercentErr,
+                       .lowRecovery = 2.0f * state.bands.Act5PercentErr,
                        .holdOffClears = true};
   state.both.run(checkInput(channel), rule,
                  std::array{sourcePath(stKestActData[channel]), returnPath(stKestActData[channel])});
@@ -190,7 +190,7 @@ void CurrentOutputs::CheckKestRetReadbackFaults(int channel) {
 void CurrentOutputs::CheckKestSrcBkupRBFaults(int channel) {
   if (!isChannel(channel)) return;
   ChannelState& state = states_[channel];
-  const CheckRule rule{.recoveryCurrent = smallestCurrent(state.bands), .lowCountInShutdown = kSourceBackupHoldOff};
+  const CheckRule rule{.lowRecovery = smallestCurrent(state.bands), .lowCountInShutdown = kSourceBackupHoldOff};
   state.sourceBackup.run(checkInput(channel, /*estopShutsDown=*/false), rule,
                          std::array{sourcePath(stKestActData[channel])});
 }
@@ -199,7 +199,7 @@ void CurrentOutputs::CheckKestRetBkupRBFaults(int channel) {
   if (!isChannel(channel)) return;
   ChannelState& state = states_[channel];
   const CheckRule rule{.holdOffBelow = state.bands.Act1PercentErr,
-                       .recoveryCurrent = smallestCurrent(state.bands),
+                       .lowRecovery = smallestCurrent(state.bands),
                        .lowCountInShutdown = ReadbackCheck::kHoldOff};
   state.returnBackup.run(checkInput(channel), rule, std::array{returnPath(stKestActData[channel])});
 }

@@ -26,9 +26,9 @@ bool DiscreteIo::ReadBooleanInput(int input) {
   return anyBit(platform_.bus, address, reg::bit(input % kWordBits));
 }
 
-void DiscreteIo::WriteBooleanOutput(int relay, bool on) {
+void DiscreteIo::WriteBooleanOutput(int relay, int32_t on) {
   if (!isBelow(relay, kRelays)) return;
-  const uint16_t relays = withBits(platform_.bus.HVIO_fpgaRdUint16(reg::kRelays), reg::bit(relay), on);
+  const uint16_t relays = withBits(platform_.bus.HVIO_fpgaRdUint16(reg::kRelays), reg::bit(relay), isOn(on));
   platform_.bus.HVIO_fpgaWrUint16(reg::kRelays, relays | reg::kRelayUpdate);
 }
 

@@ -20,8 +20,8 @@ class DiscreteIo {
   DiscreteIo(platform::Platform& platform, Interrupts& interrupts) : platform_(platform), interrupts_(interrupts) {}
 
   bool ReadBooleanInput(int input);
-  void WriteBooleanOutput(int relay, bool on);
-  void InitBooleanOutput(int relay) { WriteBooleanOutput(relay, false); }
+  void WriteBooleanOutput(int relay, int32_t on);
+  void InitBooleanOutput(int relay) { WriteBooleanOutput(relay, 0); }
   void InitDiscreteIns() { interrupts_.EnableOneMsIntr(); }
 
   // Stamps the edges of the last 5 ms. Called by the clock hook.

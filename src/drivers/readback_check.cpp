@@ -44,11 +44,13 @@ void ReadbackCheck::run(const CheckInput& input, const CheckRule& rule, std::spa
   } else {
     band_ = input.bands.Act2PercentErr;
   }
+  // Every kind of check trusts the same current to tell a high fault gone.
+  const float highRecovery = 2.0f * input.bands.Act5PercentErr;
   for (size_t k = 0; k < paths.size(); ++k) {
     const ReadbackPath& path = paths[k];
     counts_[k].highInShutdown = 0;
     checkLow(expected, rule, path, counts_[k].low);
-    checkHigh(expected, rule, path, counts_[k].high);
+    checkHigh(expected, highRecovery, path, counts_[k].high);
     path.failed = path.failedLow || path.failedHigh;
   }
   LastMaRef = input.reference;
@@ -90,16 +92,16 @@ void ReadbackCheck::adaptBand(const CheckInput& input) {
 void ReadbackCheck::checkLow(float expected, const CheckRule& rule, const ReadbackPath& path, int16_t& count) {
   if (path.current < expected - band_ && expected > band_) {
     if (countBadPass(count)) path.failedLow = LowCurrent = true;
-  } else if (count > 0 || (rule.holdOffClears && count == kHoldOff) || path.current >= rule.recoveryCurrent) {
+  } else if (count > 0 || (rule.holdOffClears && count == kHoldOff) || path.current >= rule.lowRecovery) {
     path.failedLow = LowCurrent = false;
     count = 0;
   }
 }
 
-void ReadbackCheck::checkHigh(float expected, const CheckRule& rule, const ReadbackPath& path, int16_t& count) const {
+void ReadbackCheck::checkHigh(float expected, float recovery, const ReadbackPath& path, int16_t& count) const {
   if (path.current > expected + band_) {
     if (countBadPass(count)) path.failedHigh = true;
-  } else if (count > 0 || path.current >= rule.recoveryCurrent) {
+  } else if (count > 0 || path.current >= recovery) {
     path.failedHigh = false;
     count = LowCurrent ? kShortHoldOff : 0;
   }

@@ -28,7 +28,7 @@ struct ReadbackPath {
 struct CheckRule {
   bool followsDemand;          // the band narrows while the demand is steady and widens on a step; else it is 2 %
   float holdOffBelow;          // mA: a smaller reference holds the low faults off
-  float recoveryCurrent;       // mA: a path that carries this much clears its faults even while they are held off
+  float lowRecovery;           // mA: a path that carries this much clears its low fault even while it is held off
   bool holdOffClears;          // a fresh hold-off clears a low fault by itself
   int16_t lowCountInShutdown;  // the hold-off that a shutdown leaves behind; 0 for none
 };
@@ -59,7 +59,7 @@ class ReadbackCheck {
   void checkShutDown(const CheckInput& input, const CheckRule& rule, const ReadbackPath& path, Counts& counts) const;
   void adaptBand(const CheckInput& input);
   void checkLow(float expected, const CheckRule& rule, const ReadbackPath& path, int16_t& count);
-  void checkHigh(float expected, const CheckRule& rule, const ReadbackPath& path, int16_t& count) const;
+  void checkHigh(float expected, float recovery, const ReadbackPath& path, int16_t& count) const;
 
   float LastMaRef = 0.0f;
   int16_t steadyCnt = 0;

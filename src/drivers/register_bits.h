@@ -9,6 +9,9 @@ namespace kest::drivers {
 // The drivers ignore a channel that the board does not have.
 constexpr bool isBelow(int channel, int count) { return channel >= 0 && channel < count; }
 
+// A switch given as a number: only 1 is on.
+constexpr bool isOn(int32_t on) { return on == 1; }
+
 inline bool anyBit(platform::Bus& bus, uint32_t address, uint16_t bits) {
   return (bus.HVIO_fpgaRdUint16(address) & bits) != 0;
 }

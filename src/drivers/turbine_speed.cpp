@@ -166,8 +166,10 @@ void TurbineSpeed::SetKestProxVThresh(int channel, float volts) {
   platform_.bus.HVIO_fpgaWrUint16(reg::proximityThreshold(channel), saturate<uint16_t>(share * kThresholdPeriod));
 }
 
-void TurbineSpeed::SetOpenWireTest(int channel, bool on) {
-  if (isBelow(channel, kProbeInputs)) setBits(platform_.bus, reg::kBoardControl, reg::openWireTestOff(channel), !on);
+void TurbineSpeed::SetOpenWireTest(int channel, int32_t on) {
+  if (isBelow(channel, kProbeInputs)) {
+    setBits(platform_.bus, reg::kBoardControl, reg::openWireTestOff(channel), !isOn(on));
+  }
 }
 
 std::optional<float> TurbineSpeed::readMonitor(int device, uint16_t command, const char* complaint) {

@@ -52,7 +52,7 @@ class TurbineSpeed {
 
   void InitKestProxVThresh(int channel);
   void SetKestProxVThresh(int channel, float volts);
-  void SetOpenWireTest(int channel, bool on);
+  void SetOpenWireTest(int channel, int32_t on);
 
   // In volts; nothing when the transfer fails.
   std::optional<float> ReadKestProxVolts(int device, ProxLevel level);

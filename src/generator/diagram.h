@@ -17,6 +17,7 @@ struct Attributes {
   bool writable = false;       // tools may write it, though it is not saved
   bool isAddress = false;      // an integer that holds an IPv4 address
   bool isChangeToken = false;  // the one value through which a tool takes the right to make changes
+  bool consoleOnly = false;    // a setting that tools are neither told of nor given
   std::string enumeration;
   std::optional<std::string> fixedText;  // tools are shown this constant in place of the value
 };

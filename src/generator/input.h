@@ -23,6 +23,7 @@ struct TunableInfo {
   int readLevel = 0;
   std::optional<int> writeLevel;
   bool secret = false;
+  bool consoleOnly = false;
 };
 
 struct Node;
@@ -68,6 +69,8 @@ struct Tunable {
   Tunable readLevel(int level) const { return with(&TunableInfo::readLevel, level); }
   Tunable writeLevel(int level) const { return with(&TunableInfo::writeLevel, level); }
   Tunable secret() const { return with(&TunableInfo::secret, true); }
+  // Saved, but kept from tools: the interface definition leaves it out, and no handle reaches it.
+  Tunable consoleOnly() const { return with(&TunableInfo::consoleOnly, true); }
 
  private:
   template <class Member, class Value>

@@ -79,7 +79,10 @@ void Application::completeTunable(Value& value) {
         {isFull ? tunable.toolName : value.path + "." + tunable.toolName, value.fullName(), value.where});
     value.toolName = model_.aliases.back().name;
   }
-  value.attributes = {.readLevel = tunable.readLevel, .secret = tunable.secret, .enumeration = tunable.enumeration};
+  value.attributes = {.readLevel = tunable.readLevel,
+                      .secret = tunable.secret,
+                      .consoleOnly = tunable.consoleOnly,
+                      .enumeration = tunable.enumeration};
 }
 
 // An alias may name another alias, so those that cannot be resolved yet get another turn.

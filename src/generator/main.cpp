@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   emitTables(application, files);
   emitHandles(application, files);
   emitEventLists(application, files);
+  emitValueSources(application, files);
   for (const auto& [name, contents] : files) {
     if (!writeIfChanged(std::filesystem::path(argv[1]) / name, contents)) return 1;
   }

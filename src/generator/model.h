@@ -92,6 +92,8 @@ struct StatedEventList {
   std::string name;  // of its block
   int number;
   std::vector<std::string> texts;
+  std::string changedFlag;  // the full names of two values that only readers outside the program use
+  std::string newEvents;
 };
 
 // What can happen to an event list as a whole, in the order of kest::Occurrence.

@@ -17,12 +17,13 @@ void Housekeeping::start() {
   TTYTaskPid = platform_.os.HVOS_CreateProcess([this] { ttytask(); }, kStackBytes, kPriority, "ttytask");
 }
 
-void Housekeeping::stop() {
-  if (TTYTaskPid == platform::TaskId::None) return;
+bool Housekeeping::stop() {
+  if (TTYTaskPid == platform::TaskId::None) return false;
   // The task must not take the bus with it.
   platform_.library.QZ_WaitSpi5Sem();
   platform_.os.HVOS_KillProcess(TTYTaskPid);
   platform_.library.QZ_SignalSpi5Sem();
+  return saving_ || state_._QKCommandUpdateEE || (state_._SYS_INFO_UPDATE_EE && !saved_);
 }
 
 void Housekeeping::ttytask() {
@@ -37,7 +38,7 @@ void Housekeeping::ttytask() {
     serial_.CheckTTYControlPrams();
     if (permissive) passStopPermissive(*permissive);
     ttyStatus = Progress::Permissive;
-    if (std::exchange(state_._QKCommandUpdateEE, false)) services_.saveTunables();
+    if (std::exchange(state_._QKCommandUpdateEE, false)) save();
     ttyStatus = Progress::RelayedSave;
     saveOnRequest();
     ttyStatus = Progress::Save;
@@ -56,10 +57,16 @@ void Housekeeping::passStopPermissive(bool& toPlatform) {
 
 void Housekeeping::saveOnRequest() {
   if (state_._SYS_INFO_UPDATE_EE) {
-    if (!std::exchange(saved_, true)) services_.saveTunables();
+    if (!std::exchange(saved_, true)) save();
   } else if (!state_._SYS_INFO_EE_BUSY) {
     saved_ = false;
   }
+}
+
+void Housekeeping::save() {
+  saving_ = true;
+  services_.saveTunables();
+  saving_ = false;
 }
 
 void Housekeeping::followLockRequests() {

@@ -27,7 +27,9 @@ class Housekeeping {
       : platform_(platform), state_(state), serial_(serial), services_(services) {}
 
   void start();
-  void stop();
+  // The caller holds the tunables' mutex, so that no save is cut short. True when a save that the task was asked for
+  // is yet to be made: it has not begun, or the task was waiting for the mutex.
+  bool stop();
 
   // For diagnosis: how far the present pass has come.
   enum class Progress { None = 0, Permissive = 2, RelayedSave, Save, Lock, Clock };
@@ -37,6 +39,7 @@ class Housekeeping {
   void ttytask();
   void passStopPermissive(bool& toPlatform);
   void saveOnRequest();
+  void save();
   void followLockRequests();
   void lockOutputs(bool& held, bool heldByOther);
 
@@ -47,6 +50,7 @@ class Housekeeping {
   platform::TaskId TTYTaskPid = platform::TaskId::None;
   std::optional<bool> passedPermissive_;
   bool saved_ = false;  // for the present request
+  bool saving_ = false;
   bool heldByApplication_ = false;
   bool heldByTool_ = false;
 };

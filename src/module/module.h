@@ -42,6 +42,8 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   Result tRGEnd();
   // Makes the outputs safe at once, whatever the application says.
   void lockOutputs();
+  // Waits for a save in progress to end, and lets no other begin: for a power-off.
+  void holdSaves() { tunables_.holdMutex(); }
 
   // Writes the tunables file. False on a failure.
   bool update_ee() override { return tunables_.update_ee(); }
@@ -84,6 +86,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void stopControl();
   void ShutdownApplicationMemory();
   void stopServices();
+  void endHousekeeping();
   void endLastTasks();
 
   // module.cpp

@@ -1,4 +1,5 @@
 // tRGEnd: makes the outputs safe first, then ends everything that the start began.
+#include "generated/handles.h"
 #include "module/module.h"
 
 namespace kest::module {
@@ -89,7 +90,7 @@ void Module::ShutdownApplicationMemory() {
 void Module::stopServices() {
   field_.can.DisconnectMsCanInt();
   tRGEndLocation = 8;
-  housekeeping_.stop();
+  endHousekeeping();
   tRGEndLocation = 9;
   pair_.EndRedundant();
   tRGEndLocation = 10;
@@ -106,6 +107,18 @@ void Module::stopServices() {
   state_.ApplicationIsRunning = executive::SystemState::kEnded;
   tRGEndLocation = 15;
   enterState(AppStateCode::Stopped, kStoppedText);
+}
+
+// The terminal task makes the saves that the application asks for. It must not be ended in the middle of one, and one
+// that it has yet to make is made here. After that no save begins.
+void Module::endHousekeeping() {
+  // The last pass of the slowest group can ask for a save after the last tick has passed requests on.
+  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest];
+  tunables_.holdMutex();
+  const bool saveOutstanding = housekeeping_.stop();
+  tunables_.releaseMutex();
+  if (saveOutstanding) update_ee();
+  tunables_.holdMutex();
 }
 
 void Module::endLastTasks() {

@@ -33,7 +33,7 @@ ReplacementFile::Outcome ReplacementFile::commit() {
     return flushed ? Outcome::NotRenamed : Outcome::NotFlushed;
   }
   // Until the folder is on the disk too, a power cut can bring the old file back.
-  return files_.syncDirectory(folder()) ? Outcome::Replaced : Outcome::NotRenamed;
+  return files_.syncDirectory(folder()) ? Outcome::Replaced : Outcome::NotSynced;
 }
 
 void ReplacementFile::abandon() {

@@ -15,7 +15,12 @@ namespace kest::persistence {
 // deleted task or a power cut leaves behind is never read, and the next writer empties it.
 class ReplacementFile {
  public:
-  enum class Outcome { Replaced, NotFlushed, NotRenamed };
+  enum class Outcome {
+    Replaced,
+    NotFlushed,
+    NotRenamed,
+    NotSynced,  // the new file has its name, but a power cut can still bring the old one back
+  };
 
   ReplacementFile(platform::Files& files, std::string name, std::string temporaryName);
 

@@ -41,6 +41,14 @@ void TunablesStore::closeMutex() {
   platform_.os.HVOS_CloseSemaphore(std::exchange(update_ee_Mutex, SemaphoreId::None));
 }
 
+void TunablesStore::holdMutex() {
+  if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_WaitSemaphore(update_ee_Mutex);
+}
+
+void TunablesStore::releaseMutex() {
+  if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_SignalSemaphore(update_ee_Mutex);
+}
+
 void TunablesStore::init_eeram() {
   if (auto file = ReadEETable(); file && file->_eeGENDATE == tables_.identity._uvGENDATE) {
     saved_ = std::move(*file);
@@ -52,7 +60,7 @@ void TunablesStore::init_eeram() {
 }
 
 bool TunablesStore::update_ee() {
-  if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_WaitSemaphore(update_ee_Mutex);
+  holdMutex();
   bindings_._SYS_INFO_EE_BUSY = true;
 
   const bool changed = rowsChanged() || CheckCorvalinVars() || dirty_;
@@ -61,7 +69,7 @@ bool TunablesStore::update_ee() {
 
   platform_.os.HVOS_SleepMillisec(kBusyHoldMs);
   bindings_._SYS_INFO_EE_BUSY = false;
-  if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_SignalSemaphore(update_ee_Mutex);
+  releaseMutex();
   return saved;
 }
 
@@ -197,6 +205,7 @@ bool TunablesStore::commit(ReplacementFile& file) {
   const auto outcome = file.commit();
   if (outcome == NotFlushed) reportError(platform_, "Error closing EE file " + file.temporaryName());
   if (outcome == NotRenamed) reportError(platform_, "Error renaming EE file " + file.temporaryName());
+  if (outcome == NotSynced) reportError(platform_, "Error syncing the folder of EE file " + fileName_);
   return outcome == Replaced;
 }
 

@@ -29,6 +29,9 @@ class TunablesStore {
   // Without the mutex saves still work, but nothing keeps two of them apart.
   void createMutex();
   void closeMutex();
+  // Waits for a save in progress to end, and keeps the next from beginning until the mutex is released or closed.
+  void holdMutex();
+  void releaseMutex();
 
   // Restores every saved value; or, without a whole file of this build, gives each its default and writes a new file.
   void init_eeram();

@@ -84,7 +84,9 @@ std::optional<ValueLog::Reading> ValueLog::readIntoBuffer() {
   if (!highestIndex) return Reading{.faultyField = "num_values"};
   const auto writeCount = reader.number<uint32_t>();
   if (!writeCount) return Reading{.faultyField = "count"};
-  if (*highestIndex < 0 || *highestIndex > kHighestIndex) return Reading{.faultyField = "buffer"};
+  // The count is sound even where the values are not, and writes go on counting from it.
+  if (*highestIndex < 0 || *highestIndex > kHighestIndex)
+    return Reading{.writeCount = *writeCount, .faultyField = "buffer"};
 
   for (int32_t index = 0; index <= *highestIndex; ++index) {
     const auto value = reader.number<float>();
@@ -121,6 +123,7 @@ bool ValueLog::writeFile(int32_t highestIndex) {
     return false;
   }
   if (outcome == NotRenamed) reportError(platform_, "Error renaming file " + file.temporaryName());
+  if (outcome == NotSynced) reportError(platform_, "Error syncing the folder of file " + fileName_);
   ExistingNVFile = outcome == Replaced;
   return ExistingNVFile;
 }

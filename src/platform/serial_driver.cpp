@@ -111,9 +111,12 @@ DeviceResult SerialDriver::transmit(std::span<const uint8_t> data, std::span<con
   const auto sent = [this](std::span<const uint8_t> bytes) {
     return bytes.empty() || port_.write(bytes) == bytes.size();
   };
-  if (row_.type != DeviceType::Serial || !sent(data) || !sent(ending)) ++devices_.ttyWriteError;
+  // A port that is not opened takes everything and sends nothing; an open one that sends less has failed.
+  const bool discarded = row_.type != DeviceType::Serial;
+  const bool whole = !discarded && sent(data) && sent(ending);
+  if (!whole) ++devices_.ttyWriteError;
   os_.HVOS_SignalSemaphore(writeMutex_);
-  return 0;
+  return whole || discarded ? 0 : E_DEV_UNUSABLE;
 }
 
 bool SerialDriver::tyIRdHookFunction(uint8_t character) {

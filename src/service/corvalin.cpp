@@ -89,8 +89,7 @@ QkStatusCode Corvalin::tune(Slot slot, const QkValueRecord& record, std::string_
   if (row == rows.end()) return QkStatusCode::NotWritable;
 
   Session console{.level = kHighestLevel, .token = ChangeToken::Allowed, .loginName = user};
-  const ValueHandle handle{serviceHandle(row->access, slot.type, static_cast<uint32_t>(row - rows.begin()))};
-  return writes_.WriteValue(console, handle, record, StepRule::Waived);
+  return writes_.WriteConsoleRow(console, static_cast<uint32_t>(row - rows.begin()), record);
 }
 
 }  // namespace kest::service

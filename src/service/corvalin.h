@@ -27,7 +27,8 @@ class Corvalin {
   bool CorvalinClose();
   bool IsCorvalinRunning() const { return CorvalinRunning; }
 
-  // Writes a value as a tool at the highest level would, but without the step rule. For the machine's own console.
+  // Writes a value as a tool at the highest level would, but without the step rule, and also a setting that no tool
+  // reaches. For the machine's own console.
   QkStatusCode tune(Slot slot, const QkValueRecord& record, std::string_view user);
 
   const CorvalinClassicDescriptor& callbacks() { return callbacks_; }

@@ -17,6 +17,12 @@ uint32_t ReadStringHash(const TextSlot& text) {
   return hash;
 }
 
+// A row that a handle may name. The console reaches the others, its own settings, by their slots.
+bool reachable(const Context& context, uint32_t row) {
+  const auto rows = context.tables.HmiDataVals;
+  return row < rows.size() && !rows[row].consoleOnly;
+}
+
 }  // namespace
 
 int32_t GetValueIndex(const Context& context, ValueHandle handle) {
@@ -27,7 +33,7 @@ int32_t GetValueIndex(const Context& context, ValueHandle handle) {
     case TableKind::Directory: return within(context.tables._dbug_var.size());
     case TableKind::Structures: return context.further.structure(handle.row()) != nullptr ? row : -1;
     case TableKind::ValuesReadOnly:
-    case TableKind::Values: return within(context.tables.HmiDataVals.size());
+    case TableKind::Values: return reachable(context, handle.row()) ? row : -1;
     default: return row;
   }
 }
@@ -69,7 +75,7 @@ Answer<QkValueRecord> ValueReads::readStructure(const Session& session, ValueHan
 }
 
 Answer<QkValueRecord> ValueReads::readRow(const Session& session, ValueHandle handle) const {
-  if (handle.row() >= context_.tables.HmiDataVals.size()) return BadArgument;
+  if (!reachable(context_, handle.row())) return BadArgument;
   const HmiDataVal& row = context_.tables.HmiDataVals[handle.row()];
   if (session.level < row.readLevel) return AccessDenied;
   if (!handle.fits(row.slot.type)) return BadArgument;

@@ -48,6 +48,17 @@ QkStatusCode ValueWrites::WriteValue(Session& session, ValueHandle handle, const
                                      StepRule stepRule) {
   if (handle.kind() == TableKind::ValuesReadOnly) return NotWritable;
   if (GetValueIndex(context_, handle) < 0) return BadArgument;
+  return writeReached(session, handle, record, stepRule);
+}
+
+QkStatusCode ValueWrites::WriteConsoleRow(Session& session, uint32_t row, const QkValueRecord& record) {
+  const HmiDataVal& named = context_.tables.HmiDataVals[row];
+  return writeReached(session, ValueHandle{serviceHandle(named.access, named.slot.type, row)}, record,
+                      StepRule::Waived);
+}
+
+QkStatusCode ValueWrites::writeReached(Session& session, ValueHandle handle, const QkValueRecord& record,
+                                       StepRule stepRule) {
   if (handle.kind() == TableKind::ControlItems) return refuseControlItem(session, handle);
 
   const HmiDataVal* row = handle.kind() == TableKind::Values ? &context_.tables.HmiDataVals[handle.row()] : nullptr;

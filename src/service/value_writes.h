@@ -16,6 +16,9 @@ class ValueWrites {
   // A write that is refused changes nothing and logs nothing.
   QkStatusCode WriteValue(Session& session, ValueHandle handle, const QkValueRecord& record,
                           StepRule stepRule = StepRule::Applies);
+  // As a tool would write the row, in a step of any size; but it also reaches the settings that no handle reaches.
+  // The row must exist.
+  QkStatusCode WriteConsoleRow(Session& session, uint32_t row, const QkValueRecord& record);
   QkStatusCode WriteArrayItem(const Session& session, ValueHandle handle, float value, size_t index);
   // Answers when the file has been written.
   QkStatusCode SaveValues(const Session& session);
@@ -35,6 +38,8 @@ class ValueWrites {
     const QkValueRecord& record;
   };
 
+  // Past the checks of the handle's row.
+  QkStatusCode writeReached(Session& session, ValueHandle handle, const QkValueRecord& record, StepRule stepRule);
   QkStatusCode refuseControlItem(const Session& session, ValueHandle handle) const;
   QkStatusCode checkAccess(AccessClass access) const;
   QkStatusCode writeStructure(const Session& session, ValueHandle handle, const QkValueRecord& record);

@@ -40,8 +40,8 @@ struct EventListTable {
   Handle<bool> firstOutHeld;  // false after a first-out reset: the next event becomes the first-out
   Handle<bool> lastReset;
   Handle<bool> lastAcknowledge;
-  Handle<bool> bEventStatusChanged;  // in this pass
-  Handle<int32_t> NewRedFlag;        // new events, counted up to 2
+  Handle<int32_t> bEventStatusChanged;  // 1 in a pass with a change, else 0
+  Handle<int32_t> NewRedFlag;           // new events, counted up to 2
 };
 
 }  // namespace kest

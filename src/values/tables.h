@@ -72,13 +72,14 @@ inline constexpr uint8_t kServiceUserLevel = 11;  // shutdown, reset, and settin
 
 // A row of the service protocol's value table. Its place in the table is the row of the value's handle.
 struct HmiDataVal {
-  const char* name;  // the full name under which tools list it
+  const char* name;  // sheet, block and field joined by dots, as the tune log names it
   Slot slot;
   AccessClass access;
   int16_t readLevel;
   int16_t writeLevel;
-  bool secret;      // never logged
-  bool isUnsigned;  // an integer that holds an IPv4 address
+  bool secret;       // never logged
+  bool isUnsigned;   // an integer that holds an IPv4 address
+  bool consoleOnly;  // a setting that no handle reaches
 };
 
 // The TUNE of a real sample-and-tune block, and the block's EN_ENT_OUT, which waives the step rule.

@@ -44,8 +44,8 @@ class EventList : public testing::Test, private EventListLog {
                             places, {4},  {5},
                             {6},    {8},  {9},
                             {10},   {7},  {8},
-                            {9},    {10}, {11}};
-  ValueMemory values{{{{12}, {0}, {12}, {7}, {0}}}};
+                            {9},    {12}, {11}};
+  ValueMemory values{{{{12}, {0}, {13}, {7}, {0}}}};
   HVTime clock{0, 999'999};
   std::vector<std::string> logged;
   HVTime lastLogged;
@@ -82,7 +82,8 @@ TEST_F(EventList, AResetRemovesOnlyWhatHasGone) {
   EXPECT_EQ(values[list.FIRST_ALM], 0);
   EXPECT_EQ(values[rows[3].number], 2);
   EXPECT_EQ(values[rows[2].time], HVTime{});
-  EXPECT_FALSE(values[rows[2].latched] || values[list.bEventStatusChanged]);
+  EXPECT_FALSE(values[rows[2].latched]);
+  EXPECT_EQ(values[list.bEventStatusChanged], 0);
 
   pass({2, 4}, {.reset = true});
   EXPECT_EQ(values[list.FIRST_ALM], 2);
@@ -95,6 +96,49 @@ TEST_F(EventList, AResetRemovesOnlyWhatHasGone) {
   pass({});
   pass({}, {.reset = true});
   EXPECT_THAT(logged, ElementsAre("reset"));
+}
+
+// A place that names no row, 0 or N + 1, is neither removed nor renumbered; a 0 goes when the list closes up.
+TEST_F(EventList, AResetPassesOverPlacesThatNameNoRow) {
+  struct Case {
+    std::vector<int32_t> placed;
+    std::set<uint32_t> present;
+    std::vector<int32_t> left;
+  };
+  for (const Case& c : {Case{{0, 2}, {}, {}}, Case{{5, 2}, {}, {5}}, Case{{2, 0, 3}, {2}, {2}},
+                        Case{{3, 5}, {3}, {3, 5}}, Case{{0}, {}, {0}}}) {
+    SCOPED_TRACE(testing::PrintToString(c.placed));
+    values = ValueMemory{{{{12}, {0}, {13}, {7}, {0}}}};
+    values[list.count] = static_cast<int32_t>(c.placed.size());
+    for (size_t place = 0; place < c.placed.size(); ++place) {
+      values[places[place]] = c.placed[place];
+      if (c.placed[place] < 1 || c.placed[place] > 4) continue;
+      values[rows[c.placed[place] - 1].latched] = true;
+      values[rows[c.placed[place] - 1].number] = static_cast<int32_t>(place + 1);
+    }
+    values[list.LATCH_AE] = true;
+
+    pass(c.present, {.reset = true});
+    std::vector<int32_t> left;
+    for (const auto place : places) left.push_back(values[place]);
+    left.resize(c.left.size());
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(values[list.count], std::ssize(c.left));
+    EXPECT_EQ(values[list.LATCH_AE], !c.left.empty());
+    for (uint32_t row = 1; row <= 4; ++row) {
+      const auto kept = std::ranges::find(c.left, static_cast<int32_t>(row));
+      EXPECT_EQ(values[rows[row - 1].latched], kept != c.left.end()) << row;
+      EXPECT_EQ(values[rows[row - 1].number], kept == c.left.end() ? 0 : kept - c.left.begin() + 1) << row;
+    }
+  }
+}
+
+TEST_F(EventList, ToolsAreShownNoEventForAPlaceThatNamesNoRow) {
+  pass({3});
+  values[places[1]] = 5;
+  values[list.count] = 2;
+  EXPECT_EQ(GetNextLatchAEInfo(values, {&list, 1}, 2, 0)->number, 3);
+  EXPECT_FALSE(GetNextLatchAEInfo(values, {&list, 1}, 2, 1));
 }
 
 TEST_F(EventList, AnAcknowledgeSilencesOnlyTheHorn) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "blocks/tuning_coefficients.h"
 
 namespace kest::blocks {
@@ -27,6 +29,55 @@ TEST(Pid, CoefficientsFollowTheDerivativeRatio) {
     EXPECT_NEAR(k.lead, c.lead, 1e-4);
     EXPECT_NEAR(k.gain, c.i * 3 * (kPeriod / 2 + 1 / c.rate), 1e-4);
     EXPECT_NEAR(k.integrator, (1 - c.rate * kPeriod / 2) / (1 + c.rate * kPeriod / 2), 1e-6);
+  }
+}
+
+// One pass from the same state, with an error of 2 (it was 0.5) and the integrator 10 below a bus of 40.
+TEST(Pid, APassTakesEachBranchOfTheLaw) {
+  const struct {
+    const char* branch;
+    PidVars in;
+    float output, leadLag, integrator;
+  } cases[] = {
+      {"input dominant", {.gains = {3, 2, 1}}, 54.94302f, 8.16667f, 30.19802f},
+      {"input dominant, reset limited by the period", {.gains = {1, 50, 0.4f}}, 39.04167f, 3.16667f, 36.66667f},
+      {"feedback dominant", {.gains = {3, 2, 5}}, 51.71102f, 7.1f, 30.19802f},
+      {"lead shorter than a period", {.gains = {3, 40, 5}}, 40.53333f, 2, 33.33333f},
+      {"lead of exactly a period", {.gains = {3, 20, 5}}, 38.96818f, 2.16667f, 31.81818f},
+      {"derivative off", {.gains = {3, 2, 150}}, 36.25802f, 2, 30.19802f},
+      {"no integral gain", {.gains = {3, 0, 1}}, 30.0001f, 8.49983f, 30.0001f},
+      {"proportional only, at its threshold",
+       {.gains = {3, 1, 1}, .proportionalOnlyEnabled = true, .proportionalOnlyThreshold = 1},
+       6,
+       2,
+       30.0995f},
+      {"proportional only, above its threshold",
+       {.gains = {3, 2, 1}, .proportionalOnlyEnabled = true, .proportionalOnlyThreshold = 1},
+       54.94302f,
+       8.16667f,
+       30.19802f},
+      {"rate form, the bus 5 up", {.gains = {3, 2, 1}, .bus = 45, .rateForm = true}, 35.54448f, 8.16667f, 35.29703f},
+      {"at the override's threshold",
+       {.gains = {3, 2, 150}, .threshold = 2, .selectMode = SelectMode::LowSelect},
+       36.25802f,
+       2,
+       30.19802f},
+      {"past the override's threshold",
+       {.gains = {3, 2, 150}, .threshold = 1.99f, .selectMode = SelectMode::LowSelect},
+       101,
+       2,
+       30.19802f},
+  };
+  for (auto [branch, in, output, leadLag, integrator] : cases) {
+    SCOPED_TRACE(branch);
+    in.setpoint = 2;
+    in.period = kPeriod;
+    if (in.bus == 0) in.bus = 40;
+    PidState state{.previousError = 0.5f, .leadLag = 1, .integrator = 30, .previousBus = 40};
+    EXPECT_NEAR(pid2(in, state), output, 2e-4);
+    EXPECT_NEAR(state.leadLag, leadLag, 2e-4);
+    EXPECT_NEAR(state.integrator, integrator, 2e-4);
+    EXPECT_EQ(std::tuple(state.previousError, state.previousBus), std::tuple(2, in.bus));
   }
 }
 

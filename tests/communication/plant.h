@@ -1,11 +1,13 @@
 // A whole controller in a plant: Modbus masters on its ports, and a load-control device for it to poll.
 #pragma once
 
+#include <memory>
 #include <sstream>
 
 #include "host/console/console.h"
 #include "host/console/mistake.h"
 #include "support/modbus_peers.h"
+#include "support/turbine_model.h"
 #include "support/unit.h"
 
 namespace kest {
@@ -19,8 +21,12 @@ enum class Link { Rtu, Tcp };
 // Registers are given by their numbers in docs/modbus.md, which count from 1.
 class Plant : public testing::Test {
  protected:
-  // The test begins as the start returns, so it has two seconds in which configuration settings are adopted.
-  Plant() { EXPECT_TRUE(unit.controller.start()); }
+  // The test begins as the start returns, so it has two seconds in which configuration settings are adopted. With
+  // `turbine`, a turbine is wired to the board, and scripts reach it as "plant.*".
+  explicit Plant(bool turbine = false)
+      : turbine_(turbine ? std::make_unique<support::TurbineModel>(unit.queue, unit.controller.board) : nullptr) {
+    EXPECT_TRUE(unit.controller.start());
+  }
 
   // Console commands, a line each. Nobody polls and the device is dead while they let time pass.
   void script(const std::string& lines) {
@@ -116,7 +122,9 @@ class Plant : public testing::Test {
 
   std::optional<Wire> socket_;
   std::ostringstream answers_;
-  host::Console console_{unit.controller, answers_, [] { return false; }};
+  std::unique_ptr<support::TurbineModel> turbine_;
+  host::Console console_{unit.controller, answers_, [] { return false; },
+                         turbine_ ? turbine_->signals() : std::vector<host::BoardSignal>{}};
 };
 
 }  // namespace kest

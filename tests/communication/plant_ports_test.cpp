@@ -130,6 +130,47 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
             expect board.relay.1 == 0)");
 }
 
+class GeneratorOnGrid : public Plant {
+ protected:
+  GeneratorOnGrid() : Plant(true) {}
+};
+
+// The grid holds 3000 rpm, and the droop lowers the setpoint by its per cent of the rated speed for each per cent of
+// the measured load, so the load settles where the setpoint less the droop is the grid's speed. 2000 kW of 5000 on 5 %
+// of droop took a setpoint of 3060 rpm; on 7 % those 60 rpm are 60 / 2.1 = 28.6 % of load.
+TEST_F(GeneratorOnGrid, ADroopSettingWrittenOverModbusLowersTheLoadOnItsCommand) {
+  enum { kReset = 5, kGoToDroop = 70, kDroopRegister = 5 };
+  enum Input { kSetpoint = 7, kDroopedSetpoint = 8, kLoadPercent = 9, kDroop = 136 };
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_on_grid.kest");
+  connect(Link::Tcp);
+  command(kReset);
+  EXPECT_EQ(inputRegister(kSetpoint), 3060);
+  EXPECT_EQ(inputRegister(kDroop), 500);
+  EXPECT_NEAR(inputRegister(kLoadPercent), 4000, 20);
+  EXPECT_NEAR(inputRegister(kDroopedSetpoint), 3000, 1);
+
+  setRegister(kDroopRegister, 700);
+  poll(3s);
+  EXPECT_EQ(inputRegister(kDroop), 500);
+  command(kGoToDroop);
+  const int moving = inputRegister(kDroop);
+  poll(2s);
+  EXPECT_NEAR(inputRegister(kDroop) - moving, 40, 6);  // 0.2 % a second
+  poll(10s);
+  EXPECT_EQ(inputRegister(kDroop), 700);
+  poll(60s);
+  EXPECT_EQ(inputRegister(kSetpoint), 3060);
+  EXPECT_NEAR(inputRegister(kDroopedSetpoint), 3000, 1);
+  EXPECT_NEAR(inputRegister(kLoadPercent), 2857, 20);
+  script("expect plant.power == 14.29 0.2");
+
+  // Above the highest droop, 12 %.
+  setRegister(kDroopRegister, 1600);
+  command(kGoToDroop);
+  poll(30s);
+  EXPECT_EQ(inputRegister(kDroop), 1200);
+}
+
 TEST_F(Plant, ATripInTwoStepsMustBeConfirmedWithinFiveSeconds) {
   commission();
   script("set S_PORT_1.S5.IN 1");

@@ -189,5 +189,35 @@ TEST_F(CurrentOutputsTest, TheSinglePathChecksJudgeOnlyTheirPath) {
   }
 }
 
+// A high fault that a shutdown left behind clears only on a pass with at least 2 x 5 % of the range, whichever the
+// check: a good pass at 0.5 mA, enough to clear a single path's low fault, leaves it.
+TEST_F(CurrentOutputsTest, AHighFaultFromAShutdownNeedsTwiceFivePerCentToClear) {
+  struct Case {
+    void (CurrentOutputs::*check)(int);
+    bool source;
+    bool ret;
+  };
+  for (const Case& c : {Case{&CurrentOutputs::CheckKestSrcRetReadbackFaults, true, true},
+                        Case{&CurrentOutputs::CheckKestSrcReadbackFaults, true, false},
+                        Case{&CurrentOutputs::CheckKestRetReadbackFaults, false, true},
+                        Case{&CurrentOutputs::CheckKestSrcBkupRBFaults, true, false},
+                        Case{&CurrentOutputs::CheckKestRetBkupRBFaults, false, true}}) {
+    check = c.check;
+    analog = {.Rategroup = 10};
+    const auto failedHigh = [&] { return std::pair(analog.SourceRbHiErr, analog.ReturnRbHiErr); };
+    analog.Shutdown = true;
+    stick(0, 5.0f);
+    settle(0, 0.0f);
+    ASSERT_EQ(failedHigh(), std::pair(c.source, c.ret));
+
+    analog.Shutdown = false;
+    board.setFaults({});
+    settle(0, 0.5f);
+    EXPECT_EQ(failedHigh(), std::pair(c.source, c.ret));
+    settle(0, 4.0f);
+    EXPECT_EQ(failedHigh(), std::pair(false, false));
+  }
+}
+
 }  // namespace
 }  // namespace kest::drivers

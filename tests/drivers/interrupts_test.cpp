@@ -50,5 +50,28 @@ TEST_F(InterruptsTest, TheLockChangesOnlyItsBit) {
   EXPECT_EQ(board.read16(0x8080F040), 0x1800);
 }
 
+// Only 1 switches on; any other number switches off.
+TEST_F(InterruptsTest, TheSwitchesTakeOnlyOneForOn) {
+  struct Case {
+    const char* name;
+    std::function<void(int32_t)> call;
+    uint32_t address;
+    uint16_t bit;
+    bool setWhenOn;
+  };
+  const Case cases[] = {
+      {"SetKestEstop", [&](int32_t on) { drivers.control.SetKestEstop(on); }, 0x8080F040, 1 << 12, true},
+      {"ResetKestEstop", [&](int32_t on) { drivers.control.ResetKestEstop(on); }, 0x8080F040, 1 << 11, true},
+      {"WriteBooleanOutput", [&](int32_t on) { drivers.discrete.WriteBooleanOutput(3, on); }, 0x8080F150, 1 << 3, true},
+      {"SetOpenWireTest", [&](int32_t on) { drivers.speed.SetOpenWireTest(1, on); }, 0x8080F040, 1 << 9, false},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t on : {1, 0, 1, 2}) {
+      c.call(on);
+      EXPECT_EQ((board.read16(c.address) & c.bit) != 0, (on == 1) == c.setWhenOn) << c.name << " " << on;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kest::drivers

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
-#include <zlib.h>
 
 #include <regex>
 
 #include "generator/sample.h"
+#include "support/interface_definition.h"
 
 namespace kest {
 namespace {
@@ -12,18 +12,7 @@ using testing::HasSubstr;
 
 // The sample's document, without line ends and indentation.
 std::string document() {
-  const auto served = generated::tables().SidZipBuffer;
-  std::vector<uint8_t> image(served.begin(), served.end());
-  std::vector<uint8_t> text(1 << 20);
-  z_stream stream{.next_in = image.data(),
-                  .avail_in = static_cast<uInt>(image.size()),
-                  .next_out = text.data(),
-                  .avail_out = static_cast<uInt>(text.size())};
-  inflateInit2(&stream, MAX_WBITS + 16);
-  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-  EXPECT_EQ(stream.avail_in, 0u) << "the padding is served";
-  inflateEnd(&stream);
-  return std::regex_replace(std::string(text.data(), stream.next_out), std::regex("\n *"), "");
+  return std::regex_replace(support::unpackedDefinition(generated::tables().SidZipBuffer), std::regex("\n *"), "");
 }
 
 std::string handleOf(const std::string& name, uint32_t classTypeAndTable) {

@@ -33,6 +33,11 @@ class HousekeepingTest : public testing::Test, private Housekeeping::Services {
     rig.runFor(time);
     return std::exchange(calls, {});
   }
+  bool saveOutstandingAtStop() {
+    bool outstanding = false;
+    rig.run([&] { outstanding = housekeeping.stop(); });
+    return outstanding;
+  }
 
   support::Rig rig;
   platform::OutputLock& lock = rig.platform().outputLock;
@@ -41,9 +46,13 @@ class HousekeepingTest : public testing::Test, private Housekeeping::Services {
   SerialSettings serial{rig.platform(), values, kPort};
   Housekeeping housekeeping{rig.platform(), state, serial, *this};
   std::string calls;
+  uint32_t saveMs = 0;
 
  private:
-  void saveTunables() override { calls += "save "; }
+  void saveTunables() override {
+    calls += "save ";
+    rig.platform().os.HVOS_SleepMillisec(saveMs);
+  }
   void announceOutputLock() override { calls += "announce "; }
   void restartControl() override { calls += "restart "; }
 };
@@ -56,6 +65,21 @@ TEST_F(HousekeepingTest, SavesOnceForEachRequest) {
   EXPECT_EQ(callsWithin(5 * kPass), "save ");
   state._SYS_INFO_UPDATE_EE = true;
   EXPECT_EQ(callsWithin(kPass), "save ");
+}
+
+TEST_F(HousekeepingTest, AStopTellsOfASaveThatItWasAskedForAndHasNotMade) {
+  state._SYS_INFO_UPDATE_EE = true;
+  EXPECT_EQ(callsWithin(2 * kPass), "save ");
+  EXPECT_FALSE(saveOutstandingAtStop());
+  state._QKCommandUpdateEE = true;
+  EXPECT_TRUE(saveOutstandingAtStop());
+}
+
+TEST_F(HousekeepingTest, AStopInTheMiddleOfASaveLeavesItToBeMade) {
+  saveMs = 1000;
+  state._QKCommandUpdateEE = true;
+  EXPECT_EQ(callsWithin(kPass), "save ");
+  EXPECT_TRUE(saveOutstandingAtStop());
 }
 
 TEST_F(HousekeepingTest, LocksHalfASecondAfterARequestAndRestartsWhenItEnds) {

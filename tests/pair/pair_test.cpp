@@ -257,6 +257,46 @@ TEST(PairSupervision, AWiringFaultCostsTheCpuThatDidNotLead) {
   }
 }
 
+// The rows of the start-up's role decision that end with this CPU alone: a partner whose health bit is missing, or a
+// role that the hardware does not give or does not take away. Each CPU may run alone by its permissive.
+TEST(PairRoles, ACpuThatCannotTrustItsPartnerGoesOnAlone) {
+  namespace reg = platform::pair_register;
+  using enum Cpu::Place;
+  const struct {
+    Cpu::Place place;
+    std::optional<bool> stuckRole;  // the role this board shows, whoever has it
+    uint16_t lostHealthBits;        // the partner's, as this CPU sees them
+    const char* text;
+    bool wiringFault, outOfService;
+  } cases[] = {
+      {Primary, {}, reg::kSecondaryHealthy, "CPU: Primary  -  Status: Health Fault", false, false},
+      {Primary, false, reg::kSecondaryHealthy, "CPU: Primary  -  Status: Health Fault", false, true},
+      {Primary, false, 0, "Can't be Syscon, check DR crisscross connections!", true, true},
+      {Secondary, {}, reg::kPrimaryHealthy, "CPU: Secondary  -  Status: Health Fault", false, true},
+      {Secondary, true, reg::kPrimaryHealthy, "CPU: Secondary  -  Status: Health Fault", false, false},
+      {Secondary, true, 0, "Always Syscon, Primary health is bad, check DR crisscross connections!", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.stuckRole.has_value());
+    TwoCpus cpus;
+    Cpu& cpu = c.place == Primary ? *cpus.primary : *cpus.secondary;
+    cpu.board.stuckRole = c.stuckRole;
+    cpu.board.lostHealthBits = c.lostHealthBits;
+    cpu.data._SYS_INFO_KEST_RUN_ALONE_P = cpu.data._SYS_INFO_KEST_RUN_ALONE_S = true;
+    cpus.beginStart();
+    cpus.awaitStart();
+    const redundancy::DiagnosticFlags& flags = cpu.pair.context.flags;
+    EXPECT_THAT(cpu.reports(), HasSubstr(c.text));
+    EXPECT_TRUE(flags.DR_DiagnosticFault);
+    EXPECT_EQ(flags.CCFault, c.wiringFault);
+    // Alone but not SysCon: out of service, with the first such occurrence recorded.
+    EXPECT_EQ(cpu.pair.roles.outOfService(), c.outOfService);
+    EXPECT_EQ(cpu.pair.context.debug.heartbeat.HVDB_RedundantFlt6.words[0], c.outOfService ? 1 : 0);
+    EXPECT_EQ(cpu.leads(), !c.outOfService);
+    EXPECT_EQ(cpu.state.BackupCpuStatus, -1);
+  }
+}
+
 TEST_F(PairTest, WrongSwitchesAreReportedUntilTheyAreRight) {
   ASSERT_NO_FATAL_FAILURE(startInStep());
   for (const uint32_t switches : {1, 10, 3, 2}) {

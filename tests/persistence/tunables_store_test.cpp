@@ -131,6 +131,26 @@ TEST_F(Tunables, ASaveAfterAFailedOneWritesAgain) {
   }
 }
 
+TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {
+  boot();
+  tune(10);
+  rig.disk.operations.clear();
+  ASSERT_TRUE(save());
+  const auto sync = std::ranges::find(rig.disk.operations, "syncDirectory");
+  ASSERT_NE(sync, rig.disk.operations.end());
+
+  tune(20);
+  rig.events().clear();
+  const auto syncAt = static_cast<size_t>(sync - rig.disk.operations.begin());
+  rig.disk.operations.clear();
+  rig.disk.inject(DiskFault::FailOnce, syncAt);
+  EXPECT_FALSE(save());
+  EXPECT_TRUE(rig.disk.struck());
+  EXPECT_THAT(rig.events(), ElementsAre(event(6, "Error syncing the folder of EE file APP.ee")));
+  boot();
+  EXPECT_TRUE(tunedTo(20));
+}
+
 TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   boot();
   tune(20);

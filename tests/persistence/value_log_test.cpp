@@ -76,6 +76,14 @@ TEST_F(ValueLogTest, ADamagedFileGetsItsReport) {
   EXPECT_THAT(rig.console, testing::EndsWith("Error in ReadNVLogTable(value1)\n"));
 }
 
+TEST_F(ValueLogTest, AFileWithTooManyValuesKeepsItsWriteCount) {
+  rig.folder.write("APP.nlg", kHeading + "\0\0\x07\xD1\0\0\0\x29\1\1\1\1"s);
+  EXPECT_EQ(get(0), 0);
+  EXPECT_EQ(get(-1), 41);
+  EXPECT_TRUE(write(1, 2));
+  EXPECT_EQ(rig.folder.read("APP.nlg"), kHeading + "\0\0\0\1\0\0\0\x2A\x3F\x80\0\0\x40\0\0\0"s);
+}
+
 TEST_F(ValueLogTest, AFaultAtAnyOperationLeavesTheOldValuesOrTheNew) {
   for (const DiskFault fault : {DiskFault::PowerCut, DiskFault::Full}) {
     for (size_t after = 0;; ++after) {

@@ -148,11 +148,12 @@ TEST_F(SerialDriverTest, GetcWaitsTwiceTheTimeout) {
   });
 }
 
-TEST_F(SerialDriverTest, ALineThatHangsUpFallsSilent) {
+TEST_F(SerialDriverTest, ALineThatHangsUpFallsSilentAndFailsEveryWrite) {
   line.close();
   EXPECT_EQ(read(), "time-out");
-  EXPECT_EQ(devices.HVIO_devPutc(kComm1Device, 'x'), 0);
-  EXPECT_EQ(devices.ttyWriteError, 1);
+  EXPECT_EQ(devices.HVIO_devPutc(kComm1Device, 'x'), E_DEV_UNUSABLE);
+  EXPECT_EQ(devices.HVIO_devPuts(kComm1Device, "line\n"), E_DEV_UNUSABLE);
+  EXPECT_EQ(devices.ttyWriteError, 2);
 }
 
 TEST(SerialDriverStart, ADeviceThatIsNoTerminalSetsTheFault) {

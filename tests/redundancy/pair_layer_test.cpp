@@ -15,6 +15,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using Words = std::vector<uint32_t>;
+namespace reg = platform::pair_register;
 
 constexpr uint32_t kNegative = 0xFFFFFFFF;
 constexpr uint32_t kOneAndAHalf = 0x3FC00000;
@@ -309,6 +310,84 @@ TEST_F(PairLayerTest, ARevisionCountOutsideTheTableIsNotCompatible) {
     setWord(record, 37, count);
     pair.streams.consume(support::pairFrame(Stream::SystemStatus, record));
     EXPECT_EQ(pair.records.judgePartner(), refusals) << count;
+  }
+}
+
+// Each condition is borne for a number of checks, and the next acts. A SysCon by its own view has held the role for a
+// second, with a backup in step; the partner's view comes with every check that is not missed.
+TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
+  const HardwareView backup{.health = reg::kBothHealthy, .switches = 2, .control = 0, .sysconCount = 0};
+  HardwareView syscon = backup;
+  syscon.control = reg::kSyscon;
+  HardwareView longerSyscon = syscon;
+  longerSyscon.sysconCount = 1000;
+  constexpr char kSilent[] = " ** DR units are not communicating! **";
+  constexpr char kCable[] = "Shutting down Backup CPU, check DR port 4 comms cable!";
+  constexpr char kBoth[] = "Both units think they are the Syscon!";
+  constexpr char kBackupFailed[] = "Backup CPU failed, check DR crisscross connections!";
+  constexpr char kNeither[] = "Neither unit thinks it is the Syscon!";
+
+  using Layer = support::PairLayer;
+  const auto outOfService = [](Layer& l) { return l.pair.roles.outOfService(); };
+  const auto linkDown = [](Layer& l) { return !l.pair.context.flags.DRCommsWorking; };
+  const auto backupDropped = [](Layer& l) { return l.system.BackupCpuStatus == -1; };
+  const auto saidNeither = [&](Layer& l) { return std::ranges::count(l.rig.eventTexts(), kNeither) == 1; };
+  enum Role { Syscon, Backup, TrustedSyscon };  // the last once all was well
+  enum Check { Missed, Heard, Unhealthy };
+  const struct {
+    const char* condition;
+    Role role;
+    Check check;
+    HardwareView partner;
+    int checks;  // up to the one that acts
+    std::function<bool(Layer&)> acted;
+    const char* text;
+  } cases[] = {
+      {"a SysCon misses heartbeats", Syscon, Missed, {}, 200, linkDown, kSilent},
+      {"a backup misses heartbeats", Backup, Missed, {}, 200, outOfService, kCable},
+      {"a trusted partner falls silent", TrustedSyscon, Missed, {}, 16, linkDown, kSilent},
+      {"both SysCon, the partner longer", Syscon, Heard, longerSyscon, 4 + 5, outOfService, kBoth},
+      {"both SysCon, this one longer", Syscon, Heard, syscon, 4 + 5, backupDropped, kBackupFailed},
+      {"neither SysCon", Backup, Heard, backup, 4 + 5, saidNeither, kNeither},
+      {"a SysCon's own health bit is clear", Syscon, Unhealthy, {}, 13, backupDropped, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    Layer l;
+    Supervision& supervision = l.pair.supervision;
+    const bool isSyscon = c.role != Backup;
+    l.rig.library.options.dipSwitches = 1;
+    l.rig.plainBoard.registers[reg::kControl] = isSyscon ? reg::kSyscon : 0;
+    l.rig.plainBoard.registers[reg::kHealth] = c.check == Unhealthy ? reg::kSecondaryHealthy : reg::kBothHealthy;
+    l.system.VmeMasterController = isSyscon;
+    l.system.ApplicationRunning = true;
+    l.system.BackupCpuStatus = 0;
+    l.pair.context.IamSysconCnt = isSyscon ? 200 : 0;
+    const auto check = [&] {
+      l.rig.run([&] {
+        if (c.check == Unhealthy) return supervision.RunTimeDRChecks();
+        if (c.check == Heard) supervision.notePartnerView(c.partner);
+        supervision.RealTimeDRChecks();
+      });
+    };
+    if (c.role == TrustedSyscon) {
+      bool allWell = false;
+      for (int k = 0; k < 40 && !allWell; ++k) {
+        supervision.notePartnerView(backup);
+        l.rig.run([&] { allWell = supervision.RealTimeDRChecks(); });
+      }
+      ASSERT_TRUE(allWell);
+    }
+
+    for (int k = 1; k < c.checks; ++k) check();
+    EXPECT_FALSE(c.acted(l));
+    check();
+    EXPECT_TRUE(c.acted(l));
+    EXPECT_EQ(outOfService(l), c.text == kCable || c.text == kBoth);  // only a CPU that yields to its partner
+    check();
+    if (c.text != nullptr) {
+      EXPECT_EQ(std::ranges::count(l.rig.eventTexts(), c.text), 1);
+    }
   }
 }
 

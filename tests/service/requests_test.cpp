@@ -234,6 +234,23 @@ TEST_F(Requests, TheConsoleWritesAsATool) {
   EXPECT_THAT(app.tuneLog, ElementsAre("A.LAG.LAG_TAU by console", "A.PASSWORD.IN (secret) by console"));
 }
 
+TEST_F(Requests, NoHandleReachesASettingOfTheConsole) {
+  const uint32_t row = App::kLanguage;
+  app.valueOf<int32_t>(App::kLanguage) = 1;
+  expectReplies({
+      {readOf(handle(App::kLanguage)), {1}},
+      {readOf(u32(0x04B00000 + row)), {1}},
+      {readOf(u32(0x04D00000 + row)), {1}},
+      {Bytes{0x28} + handle(App::kLanguage) + handle(App::kLockWrite), {0, 1, 0, 0}},
+      {writeOf(handle(App::kLanguage), 4, u32(2)), {1}},
+      {writeOf(u32(0x04F00000 + row), 4, u32(2)), {1}},
+  });
+  EXPECT_EQ(app.valueOf<int32_t>(App::kLanguage), 1);
+  EXPECT_EQ(corvalin.tune(App::kRows[App::kLanguage].slot, recordOf(int32_t{3}), "console"), QkStatusCode::Success);
+  EXPECT_EQ(app.valueOf<int32_t>(App::kLanguage), 3);
+  EXPECT_THAT(app.tuneLog, ElementsAre("A.LANGUAGE.SEL by console"));
+}
+
 TEST_F(Requests, ABatchWriteEndsWhereItsItemsCannotBeToldApart) {
   const auto counter = [](uint32_t value) { return handle(App::kCounter) + Bytes{4} + u32(value); };
   const Bytes longText = handle(App::kLabel) + Bytes{80} + str(std::string(200, 'x'));

@@ -169,8 +169,11 @@ class ToolTest(unittest.TestCase):
         self.tool.results(0x56, text("x" * 40))
         self.tool.results(0x26)
         self.assertEqual(self.tool.write(needed_level, 10), OK)
+        self.assertEqual(self.tool.write(self.items["MASTER.QT_LOGOUT_TO_OPER"], False), OK)
         self.stop(self.program)
         self.assertIn("IFACE_MODE.LOCAL_LVL.IN_2, 3, (new)9, user7\n", self.output())
+        # The log names a value by sheet, block and field, not by the name that tools list it under.
+        self.assertIn("MASTER.LOGOUT_TO_OPERATOR.IN, 1, (new)0, user7\n", self.output())
         self.assertNotIn(PASSWORD, self.output() + (self.state / "accounts").read_text())
 
         self.start()

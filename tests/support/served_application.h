@@ -24,6 +24,7 @@ class ServedApplication final : public service::Control {
     kStamp,
     kOutput,
     kWhenStopped,
+    kLanguage,
     kRowCount
   };
 
@@ -40,6 +41,7 @@ class ServedApplication final : public service::Control {
       {"A.STAMP.IN", {ValueType::Time, 0}, AccessClass::Tunable, 0, 0},
       {"A.OUTPUT.A_NAME", {ValueType::Real, 4}, AccessClass::WriteableOutput, 0, 0},
       {"A.STOPPED.IN", {ValueType::Bool, 1}, AccessClass::TunableWhenStopped, 0, 0},
+      {"A.LANGUAGE.SEL", {ValueType::Int, 2}, AccessClass::Tunable, 0, 0, false, false, true},
   }};
   static constexpr Handle<bool> kEntryEnabled{2};
   static constexpr Handle<float> kLagCoefficient{5};  // the tuning hook makes it twice the value written

@@ -16,8 +16,9 @@ void tripCommand(const Sheet& link) {
   const Bool modbusUsed = "MOD.USE_MOD.B_NAME";
   const Bool alsoInLocal = link["LOCAL_TRIP.B_NAME"];
   auto port = link.sheet("S_PORT_1");
-  auto allowed = link.B_NAME("MOD1_SD", port.B_NAME("S4", tunable(true)));
-  auto twoSteps = link.B_NAME("USE_ESD1", port.B_NAME("S5", tunable(false)));
+  // Whether the link may trip, and how, is set at the machine: a tool session could otherwise take the trip away.
+  auto allowed = link.B_NAME("MOD1_SD", port.B_NAME("S4", tunable(true).consoleOnly()));
+  auto twoSteps = link.B_NAME("USE_ESD1", port.B_NAME("S5", tunable(false).consoleOnly()));
 
   auto asked = link.B_SW("SD_SW", alsoInLocal,
                          {.on = link.AND("MOD1_B_V_1", {allowed, "MOD.MOD1.BW_V_1", modbusUsed}),

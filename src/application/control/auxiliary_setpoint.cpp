@@ -23,7 +23,9 @@ Contact debounce(const Sheet& sheet, const char* delayName, const char* pulseNam
   return {held, onRise(sheet, pulseName, held)};
 }
 
-// A contact counts only while it was the last command given. Nothing counts while the remote setpoint is enabled.
+// A contact counts while it is held, from its closing until the other contact closes, Modbus commands the other way or
+// the display the same way; then it waits for its next closing. The display's command the other way leaves it armed.
+// Nothing counts while the remote setpoint is enabled.
 Moves raiseAndLower(const AuxiliaryLoop& loop) {
   auto copies = loop.sheet("IFACE_IN_{}", R80, 3, 2);
   auto early = loop.sheet("{}_R_L", R80, 4, 2);
@@ -40,17 +42,17 @@ Moves raiseAndLower(const AuxiliaryLoop& loop) {
 
   auto downWasLast = early.when(loop.used())
                          .B_ACTION("RST_LOW", {.on = {down.closing},
-                                               .unless = {raiseByModbus, tunable(false), lowerKey, up.closing},
+                                               .unless = {raiseByModbus, spareSetting(), lowerKey, up.closing},
                                                .qualifier = kStored});
   auto upWasLast = late.when(loop.used())
                        .B_ACTION("RST_RAISE", {.on = {up.closing},
-                                               .unless = {lowerByModbus, tunable(false), raiseKey, down.closing},
+                                               .unless = {lowerByModbus, spareSetting(), raiseKey, down.closing},
                                                .qualifier = kStored});
 
   auto lowerAsked = early.OR("LOWER", {early.AND("RMT_LCL_L", {down.held, contactsCount, downWasLast}), lowerKey,
-                                       tunable(false), lowerByModbus, poweringUp});
+                                       spareSetting(), lowerByModbus, poweringUp});
   auto raiseAsked = late.OR(
-      "RAISE", {late.AND("RMT_LCL_R", {up.held, contactsCount, upWasLast}), raiseKey, tunable(false), raiseByModbus});
+      "RAISE", {late.AND("RMT_LCL_R", {up.held, contactsCount, upWasLast}), raiseKey, spareSetting(), raiseByModbus});
 
   auto permitted = early.NOR("AUX_PERMIS", {loop.name("RMT_{}_EN.ENABLED.LATCH_R"), loop.flag("STEP_RMT_AUX")});
   auto lower = late.AND("AND_LOWER", {lowerAsked, permitted});

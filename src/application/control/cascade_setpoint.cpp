@@ -17,8 +17,10 @@ struct RaiseLower {
   Bool lower;
 };
 
-// A contact is armed by its own closing and disarmed by other commands, so one that sticks cannot hold the setpoint.
-// Out of cascade control, the contacts go to the speed setpoint instead, through the NC outputs.
+// A contact counts while it is held, from its closing until Modbus or the display commands the same way, so that a
+// contact that sticks can be released. The lower contact's closing disarms raise; the raise contact's closing disarms
+// lower only while that is open, so a held lower contact keeps its latch. Out of cascade control, the contacts go to
+// the speed setpoint instead, through the NC outputs.
 RaiseLower contacts(const Sheet& keys, const RaiseLower& modbus, const RaiseLower& display) {
   auto configured = keys.when(kConfigured);
   const Delays debounce = {.on = 0.01f, .off = 0.01f};
@@ -30,10 +32,10 @@ RaiseLower contacts(const Sheet& keys, const RaiseLower& modbus, const RaiseLowe
 
   auto lowerArmed = configured.B_ACTION(
       "ENAB_LOWER",
-      {.on = {lowerClosed}, .unless = {modbus.lower, tunable(false), display.lower, raiseAlone}, .qualifier = kStored});
+      {.on = {lowerClosed}, .unless = {modbus.lower, spareSetting(), display.lower, raiseAlone}, .qualifier = kStored});
   auto raiseArmed =
       configured.B_ACTION("ENAB_RAISE", {.on = {raiseClosed},
-                                         .unless = {modbus.raise, tunable(false), display.raise, lowerClosed},
+                                         .unless = {modbus.raise, spareSetting(), display.raise, lowerClosed},
                                          .qualifier = kStored});
 
   const Bool permitted = "RMT_LOCAL.SEL_CONT.B_SW";
@@ -52,10 +54,10 @@ RaiseLower raiseAndLower(const Sheet& keys) {
 
   auto notRemote = keys.NOR("NOR_REM", {"SPDC.B03_STEP.SFC_STEP"});
   auto raise = keys.AND("PERM_RAISE",
-                        {keys.OR("RAISE", {contact.raise, modbus.raise, tunable(false), display.raise}), notRemote});
+                        {keys.OR("RAISE", {contact.raise, modbus.raise, spareSetting(), display.raise}), notRemote});
   auto lower = keys.AND(
       "PERM_LOWE",
-      {keys.OR("LOWER", {contact.lower, modbus.lower, tunable(false), display.lower, kPoweringUp}), notRemote});
+      {keys.OR("LOWER", {contact.lower, modbus.lower, spareSetting(), display.lower, kPoweringUp}), notRemote});
   keys.OR("RSE_OR_LWR", {raise, lower, kPoweringUp});
   return {raise, lower};
 }

@@ -50,6 +50,7 @@ void retreatWhenStuck(const Sheet& crit, const Bools& stuck) {
   auto pulse = crit.ONE_SHOT("SH_STUCK", crit.OR("IN_CRIT", stuck), {.length = 0.32f});
   crit.B_ACTION("FRC_TOMIN", {.on = {pulse}, .unless = {"SPDC.Z00_STEP.SFC_STEP", "SPDC.A00_STEP.SFC_STEP"}});
 
+  // `stuck` counts the bands from 0, and the block's outputs count from 1: secondsLeft[1] is the first band's.
   auto secondsLeft = crit.I_TO_AN("RTIME", {stuck[0]["R_TIME"], stuck[1]["R_TIME"], stuck[2]["R_TIME"]});
   auto upperBands = crit.A_MAX("R_TIMEMAX23", {secondsLeft[2], secondsLeft[3]});
   crit.ZMINUS1("MAXTIMEZ", crit.A_MAX("R_TIMEMAX", {secondsLeft[1], upperBands}));

@@ -23,9 +23,13 @@ Movement commandedMovement(const Sheet& man) {
   auto lowerKey = man.B_NAME("LWR_CMD", keys[kLower]);
 
   auto go = man.ONE_SHOT("GOTO_OS", tunable(false), {.length = tunable(0.32f, 0, 5)});
-  auto goTo = man.B_ACTION("GOTO_CMD", {.on = {go},
-                                        .unless = {man["P_LIM_4_Z.ZMINUS1_B"], kDisabled, lowerKey, raiseKey},
-                                        .qualifier = tunable(kStored, 1, 8)});
+  // The ramp learns a new target only one pass after the pulse begins, and tells of its arrival a pass later still.
+  // Until then its arrival is at the old target, which must not end the move that has just begun.
+  auto starting = go || man.ZMINUS1_B("GOTO_OS_Z", go);
+  auto arrived = Bool(man["P_LIM_4_Z.ZMINUS1_B"]) && !starting;
+  auto goTo = man.B_ACTION(
+      "GOTO_CMD",
+      {.on = {go}, .unless = {arrived, kDisabled, lowerKey, raiseKey}, .qualifier = tunable(kStored, 1, 8)});
   auto raise = man.B_ACTION("RAISE", {.on = {raiseKey},
                                       .unless = {kDisabled, lowerKey, goTo, man.NOT("RSE_CMD_NOT", raiseKey)},
                                       .qualifier = kStored});

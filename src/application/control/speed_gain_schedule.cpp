@@ -60,31 +60,29 @@ Reals breakpoints(const Sheet& gains, const Bools& learn) {
 
 struct Term {
   const char* letter;
-  const char* calculated;  // the tuner's field
+  const char* tuned;  // the tuner's field
   int task;
   float byDefault;
-  float leastSetting;
-  float least;
-  float most;
+  float minSetting;  // of the learnt gain's tunable, whose maximum is `max`
+  float min;         // to which a learnt gain is limited, with `max`
+  float max;
 };
 
-constexpr Term kTerms[] = {{"D", "CALC_SDR", 15, 5, 0.0099f, 0.001f, 100},
-                           {"I", "CALC_I", 16, 0.5f, 0.0099f, 0.001f, 50},
-                           {"P", "CALC_P", 16, 1, 0.01f, 0, 100}};
+constexpr Term kTerms[] = {
+    {.letter = "D", .tuned = "CALC_SDR", .task = 15, .byDefault = 5, .minSetting = 0.0099f, .min = 0.001f, .max = 100},
+    {.letter = "I", .tuned = "CALC_I", .task = 16, .byDefault = 0.5f, .minSetting = 0.0099f, .min = 0.001f, .max = 50},
+    {.letter = "P", .tuned = "CALC_P", .task = 16, .byDefault = 1, .minSetting = 0.01f, .min = 0, .max = 100},
+};
 
 // A point that is not in use has the gain of the one below.
 void gainCurve(const Sheet& gains, const Term& term, const Bools& learn, const Reals& x) {
   auto offered = gains.A_SW(
       fmt("INIT_{}", term.letter), "SPD_CTRL.ENA_OPTI.B_ACTION",
-      {.on = fmt("SPD_CTRL.SPD_PID.{}", term.calculated), .off = fmt("CNFG_SPEED.{}_ONLINE.SAMP_TUNE", term.letter)});
+      {.on = fmt("SPD_CTRL.SPD_PID.{}", term.tuned), .off = fmt("CNFG_SPEED.{}_ONLINE.SAMP_TUNE", term.letter)});
   const auto learnt = [&](int k) {
-    auto gain =
-        gains.SAMP_TUNE(fmt("ONLIN_{}GAIN{}", term.letter, k), tunable(term.byDefault, term.leastSetting, term.most),
-                        {.sample = learn[k - 1],
-                         .value = offered,
-                         .low = term.least,
-                         .high = term.most,
-                         .entryEnabled = tunable(false)});
+    auto gain = gains.SAMP_TUNE(
+        fmt("ONLIN_{}GAIN{}", term.letter, k), tunable(term.byDefault, term.minSetting, term.max),
+        {.sample = learn[k - 1], .value = offered, .low = term.min, .high = term.max, .entryEnabled = tunable(false)});
     return gains.A_NAME(fmt("{}GAIN_PT{}", term.letter, k), gain);
   };
   auto first = learnt(1);

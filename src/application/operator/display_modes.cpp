@@ -11,8 +11,9 @@ constexpr int kFactoryLevel = 11;
 void languages(const Sheet& mode) {
   Texts names = {text("English"), text("Chinese"), text("Japanese")};
   names.resize(kLanguageCount, text("Spare"));
+  // Each display keeps its own choice; tools are not offered it.
   for (const char* display : {"LANGUAGE_SEL", "LANGUAGE_SEL_REMOTE"})
-    mode.S_MUX_N(display, tunable(1, 1, kLanguageCount), names);
+    mode.S_MUX_N(display, tunable(1, 1, kLanguageCount).consoleOnly(), names);
 }
 
 // Configuration wins over calibration, and either ends the service mode.

@@ -76,7 +76,7 @@ void remoteMatchRates(const Sheet& page) {
   page.A_NAME("RMT_SPD_N_MATCH_RATE", rate("N_MCH_RATE", 1000, speedRate));
 }
 
-// A level counts as reached once both the reference and the filtered speed, with 30 rpm of grace, are at it.
+// Each idle level is held against the lower of the speed reference and the filtered speed plus 30 rpm.
 void idleLevels(const Sheet& page) {
   auto spdc = page.sheet("SPDC");
   auto withGrace = spdc.ADD("SPEED_ADD", {"IFACE_IN_SPEED.SPEED.A_NAME", 30});

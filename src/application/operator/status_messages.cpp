@@ -176,10 +176,22 @@ void loadReadouts(const Sheet& message) {
 
 void statusMessages(Diagram& diagram) {
   auto message = diagram.sheet("MESSAGE").in(R160, 79);
-  auxiliaryStatus(message,
-                  {"AUX", "Aux", "Auxiliary", "IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME", 79, "", "_DELAY", "_DELAY"});
-  auxiliaryStatus(message,
-                  {"AUX2", "Aux 2", "Auxiliary 2", "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME", 78, "AUX2_", "", "_DLY"});
+  auxiliaryStatus(message, {.id = "AUX",
+                            .shortTitle = "Aux",
+                            .title = "Auxiliary",
+                            .hasValve = "IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME",
+                            .task = 79,
+                            .switchPrefix = "",
+                            .switchDelay = "_DELAY",
+                            .delay = "_DELAY"});
+  auxiliaryStatus(message, {.id = "AUX2",
+                            .shortTitle = "Aux 2",
+                            .title = "Auxiliary 2",
+                            .hasValve = "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME",
+                            .task = 78,
+                            .switchPrefix = "AUX2_",
+                            .switchDelay = "",
+                            .delay = "_DLY"});
   cascadeStatus(message);
   loadModeStatus(message);
   feedForwardStatus(message);

@@ -5,6 +5,9 @@
 
 namespace kest::application {
 
+// A spare input of a list of commands or resets: a setting that is off unless a tool turns it on.
+inline Bool spareSetting() { return tunable(false); }
+
 // The Modbus write command of that number.
 inline Bool modbusCommand(int number) { return fmt("MOD_BW.BW_CMD.SEL_{}", number); }
 

@@ -1,7 +1,7 @@
 // The 136 conditions that the operator must see but that do not trip, and the list that latches them.
-#include <algorithm>
 #include <array>
 
+#include "application/patterns/task_shares.h"
 #include "generator/diagram.h"
 
 namespace kest::application {
@@ -160,10 +160,19 @@ std::vector<AlarmRow> alarmTable() {
   };
 }
 
-int taskOf(const AlarmRow& alarm) {
-  constexpr std::array kLastOfTask = {9, 42, 72, 75, 79, 90, 105, 109, 112, 136};
-  return 1 + static_cast<int>(std::ranges::lower_bound(kLastOfTask, alarm.number) - kLastOfTask.begin());
-}
+// In tasks of the 40 ms group.
+constexpr std::array<TaskShare, 10> kTaskShares{{
+    {.task = 1, .upTo = 9},
+    {.task = 2, .upTo = 42},
+    {.task = 3, .upTo = 72},
+    {.task = 4, .upTo = 75},
+    {.task = 5, .upTo = 79},
+    {.task = 6, .upTo = 90},
+    {.task = 7, .upTo = 105},
+    {.task = 8, .upTo = 109},
+    {.task = 9, .upTo = 112},
+    {.task = 10, .upTo = 136},
+}};
 
 // The list acknowledges its own horn, so that each new alarm sounds it afresh.
 Bool selfAcknowledge(const Sheet& sheet) {
@@ -177,7 +186,7 @@ void alarms(Diagram& diagram) {
 
   std::vector<Event> events;
   for (const AlarmRow& alarm : alarmTable()) {
-    auto latched = sheet.in(R40, taskOf(alarm))
+    auto latched = sheet.in(R40, taskOf(kTaskShares, alarm.number))
                        .B_ALARM(fmt("ALM_{03}", alarm.number), alarm.cause,
                                 {.reset = kReset, .overridden = alarm.overridden, .delay = alarm.delay});
     events.push_back({alarm.number, latched, alarm.text});

@@ -23,7 +23,8 @@ void stampSlot(const Sheet& record, int slot, const Bool& taken) {
   record.T_NAME(fmt("TIME_STAMP_SD{}", slot), time);
 }
 
-// The highest slot that the counter has reached is the newest, and the older ones lie before it in the ring.
+// The highest slot that the counter has reached is the newest, and the older ones lie before it in the ring. Ages and
+// slots count from 0 here, and the numbered outputs of blocks from 1.
 void listNewestFirst(const Sheet& record, const Bools& reached, const Outputs<int32_t>& causes) {
   Ints byAge;
   for (int age = 0; age < kSlots; ++age) {

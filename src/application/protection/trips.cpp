@@ -1,4 +1,7 @@
 // The forty causes that trip the turbine, and the list that latches them in their order of arrival.
+#include <array>
+
+#include "application/patterns/task_shares.h"
 #include "generator/diagram.h"
 
 namespace kest::application {
@@ -56,7 +59,12 @@ std::vector<Trip> tripTable(const Bool& poweringUp) {
   };
 }
 
-int taskOf(const Trip& trip) { return trip.number <= 2 ? 4 : trip.number <= 21 ? 5 : 6; }
+// In tasks of the 10 ms group.
+constexpr std::array<TaskShare, 3> kTaskShares{{
+    {.task = 4, .upTo = 2},
+    {.task = 5, .upTo = 21},
+    {.task = 6, .upTo = 40},
+}};
 
 // An external trip bears the time at which its contact opened, which is finer than the frame's.
 std::optional<Time> contactTime(const Trip& trip) {
@@ -81,7 +89,7 @@ void trips(Diagram& diagram) {
   std::vector<Event> events;
   Texts names;
   for (const Trip& trip : tripTable(poweringUp)) {
-    auto latched = shutdowns.in(R10, taskOf(trip))
+    auto latched = shutdowns.in(R10, taskOf(kTaskShares, trip.number))
                        .B_ALARM(fmt("SD_{02}", trip.number), trip.cause,
                                 {.reset = "RESET.RESET.B_NAME", .overridden = trip.overridden});
     events.push_back({trip.number, latched, fmt("TRIP_{02}:  {}", trip.number, trip.name), contactTime(trip)});

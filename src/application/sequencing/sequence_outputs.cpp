@@ -42,11 +42,13 @@ void relayFlags(Diagram& diagram) {
 // The values that a relay can watch as a level switch, by number.
 void levelSwitchSources(const Sheet& relays) {
   constexpr size_t kSources = 30;
-  Reals sources{tunable(0.0f)};
+  Reals sources{tunable(0.0f, -100, 100)};
+  // As the analog outputs show them, the valve demands after their switch.
   for (const char* readout :
-       {"SPEED", "SPD_SETPT", "KW_UNIT_LOAD_NAME", "LD_SHARE", "CASC_IN_NAME", "CASC_SETPT", "AUX_INPUT", "AUX_SETPT",
-        "AUX2_INPUT", "AUX2_SETPT", "VALVE_LMT_NAME", "LSS_VALUE", "HP_DEMAND", "HP2_DEMAND", "INLET_PRES_NAME"}) {
-    sources.push_back(fmt("AO_MUX.{}.A_NAME", readout));
+       {"SPEED.A_NAME", "SPD_SETPT.A_NAME", "KW_UNIT_LOAD_NAME.A_NAME", "LD_SHARE.A_NAME", "CASC_IN_NAME.A_NAME",
+        "CASC_SETPT.A_NAME", "AUX_INPUT.A_NAME", "AUX_SETPT.A_NAME", "AUX2_INPUT.A_NAME", "AUX2_SETPT.A_NAME",
+        "VALVE_LMT_NAME.A_NAME", "LSS_VALUE.A_NAME", "HP_DMD.A_SW", "HP2_DMD.A_SW", "INLET_PRES_NAME.A_NAME"}) {
+    sources.push_back(fmt("AO_MUX.{}", readout));
   }
   sources.push_back("AI_MUX.EXHAUST_PRES.A_NAME");
   for (int k = 1; k <= 8; ++k) sources.push_back(fmt("AI_MUX.SIG_MON_{}.A_NAME", k));

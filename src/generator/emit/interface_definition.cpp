@@ -1,4 +1,5 @@
 // Emits the service interface definition, from which tools learn every value. See docs/service-protocol.md.
+#include <charconv>
 #include <functional>
 
 #include "generator/emit/emit.h"
@@ -30,11 +31,35 @@ constexpr std::array<std::pair<const char*, int>, 9> kCommandLevels{{
 
 constexpr uint32_t kEventListHandle = 0xC0C08000;  // and the list's number
 
+// The shortest digits that read back as the same float, written out in full: tools read these numbers as XML-schema
+// decimals, which have no exponent.
+std::string decimalText(float number) {
+  std::array<char, 32> buffer{};
+  const char* end =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::scientific).ptr;
+  const std::string_view scientific(buffer.data(), end);
+  const size_t exponent = scientific.find('e');
+  const std::string sign = scientific.starts_with('-') ? "-" : "";
+
+  std::string digits;
+  for (const char c : scientific.substr(sign.size(), exponent - sign.size())) {
+    if (c != '.') digits += c;
+  }
+  // Zeros go in front or behind until the point falls among the digits, or right after them.
+  ptrdiff_t whole = std::stoi(std::string(scientific.substr(exponent + 1))) + 1;
+  if (whole < 1) {
+    digits.insert(0, static_cast<size_t>(1 - whole), '0');
+    whole = 1;
+  }
+  if (whole > std::ssize(digits)) digits.append(static_cast<size_t>(whole) - digits.size(), '0');
+  if (whole < std::ssize(digits)) digits.insert(static_cast<size_t>(whole), 1, '.');
+  return sign + digits;
+}
+
 std::string numberText(ValueType type, double number) {
   if (type == ValueType::Int) return to_string(static_cast<int32_t>(number));
-  std::string text = literal(type, number);
-  if (type == ValueType::Real) text.resize(text.size() - (text.ends_with(".0f") ? 3 : 1));
-  return text;
+  if (type == ValueType::Real) return decimalText(static_cast<float>(number));
+  return literal(type, number);
 }
 
 class DefinitionWriter {
@@ -98,7 +123,8 @@ class DefinitionWriter {
     }
   }
 
-  // A tunable is listed once, under its tool name if it has one; any other value under all its names.
+  // A tunable is listed once, under its tool name if it has one, unless it is for the console only; any other value
+  // under all its names.
   void listValues() {
     const auto listAs = [this](const std::string& fullName, const Value* value) {
       list(fullName, [this, value](const std::string& name) { writeValue(name, *value); });
@@ -107,6 +133,7 @@ class DefinitionWriter {
     for (const StatedEventList& events : model_.eventLists) changeCounters.insert(&changeCounterOf(events));
 
     for (const Value* value : application_.named) {
+      if (value->attributes.consoleOnly) continue;
       if (!changeCounters.contains(value)) listAs(value->toolName.empty() ? value->fullName() : value->toolName, value);
     }
     for (const auto& [name, value] : application_.otherNames) {

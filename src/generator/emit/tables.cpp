@@ -122,10 +122,11 @@ void writeServiceTable(const Application& application, TableWriter& out) {
   uint32_t changeToken = UINT32_MAX;
   for (const Value* value : application.named) {
     const Attributes& attributes = value->attributes;
-    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}",
-                       quoted(value->toolName.empty() ? value->fullName() : value->toolName), slotLiteral(value->slot),
-                       static_cast<int>(value->access), attributes.readLevel, attributes.writeLevel,
-                       literal(ValueType::Bool, attributes.secret), literal(ValueType::Bool, attributes.isAddress)));
+    rows.push_back(fmt("{}, {}, AccessClass({}), {}, {}, {}, {}, {}", quoted(value->fullName()),
+                       slotLiteral(value->slot), static_cast<int>(value->access), attributes.readLevel,
+                       attributes.writeLevel, literal(ValueType::Bool, attributes.secret),
+                       literal(ValueType::Bool, attributes.isAddress),
+                       literal(ValueType::Bool, attributes.consoleOnly)));
     if (attributes.isChangeToken) changeToken = serviceHandle(value->access, value->type, value->row);
     if (value->access == AccessClass::SampleTune && value->type == ValueType::Real) {
       const Value* entryEnabled = application.find(value->owner->fullName() + ".EN_ENT_OUT");
@@ -173,8 +174,11 @@ std::string eventListRow(const Application& application, const StatedEventList& 
                         braced(braced(occurrences)));
   row += out.array(fmt("Places{}", list.number), "Handle<int32_t>", places);
   for (const char* field : {"LATCH_AE", "LOGICAL_OR", "HORN", "FIRST_ALM", "STATE_CNT", "count", "firstOutHeld",
-                            "lastReset", "lastAcknowledge", "bEventStatusChanged", "NewRedFlag"}) {
+                            "lastReset", "lastAcknowledge"}) {
     row += ", " + handle(field);
+  }
+  for (const std::string& outside : {list.changedFlag, list.newEvents}) {
+    row += ", " + braced(std::to_string(application.find(outside)->slot.index));
   }
   return row;
 }

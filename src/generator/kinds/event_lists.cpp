@@ -18,11 +18,24 @@ Bool declareFields(Block& block, size_t rows) {
     block.reserveState<int32_t>(fmt("nIndex_{}", row));
   }
   for (const auto& occurrence : kOccurrences) block.reserveState<HVTime>(occurrence.timeField);
-  for (const char* word : {"count", "NewRedFlag"}) block.reserveState<int32_t>(word);
-  for (const char* flag : {"firstOutHeld", "lastReset", "lastAcknowledge", "bEventStatusChanged"}) {
-    block.reserveState<bool>(flag);
-  }
+  block.reserveState<int32_t>("count");
+  for (const char* flag : {"firstOutHeld", "lastReset", "lastAcknowledge"}) block.reserveState<bool>(flag);
   return anyLatched;
+}
+
+// The flag of a change in this pass and the count of new events, up to 2, which readers outside the program know by
+// names of their own. The directory lists them beside the saved identifiers.
+void nameOutsideValues(Model& model, StatedEventList& list, Where where) {
+  const Sheet outside(model, "_APP_VARS");
+  std::string prefix = list.name;
+  std::ranges::replace(prefix, '.', '_');
+
+  Block changed = outside.block({fmt("bEventStatusChanged{}", list.number), where.file, where.line});
+  changed.external<int32_t>("");
+  list.changedFlag = changed.fullName();
+  Block newEvents = outside.block({prefix + "NewRedFlag", where.file, where.line});
+  newEvents.external<int32_t>("");
+  list.newEvents = newEvents.fullName();
 }
 
 Expr causesOf(Block& block, const std::vector<Event>& events, const Time& clock) {
@@ -47,6 +60,7 @@ Bool Sheet::LATCH_AE(Name name, const EventList& list, const std::vector<Event>&
   for (const Event& event : events) stated.texts.push_back(event.text);
 
   const Bool anyLatched = declareFields(block, events.size());
+  nameOutsideValues(*model_, stated, name.where);
   model_->attributes.push_back({anyLatched["STATE_CNT"], {.writable = true}, name.where});
 
   const Expr inputs =

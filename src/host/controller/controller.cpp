@@ -69,10 +69,17 @@ void Controller::finishRestart() {
 void Controller::powerOff() {
   kernel.queue().runUntil(
       [this] {
-        // Again and again, since a start may be under way.
+        // Again and again, since a start may be under way, and with it a new module.
         module_->lockOutputs();
         kernel.HVClkDisconnect();
-        return !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() && fileSystem.openCount() == 0;
+        if (std::exchange(savesToHold_, loads_) != loads_) {
+          kernel.taskSpawn("tPowerOff", FiberKernel::kCallerPriority, 0, [this, load = loads_] {
+            module_->holdSaves();
+            savesHeld_ = load;
+          });
+        }
+        return savesHeld_ == loads_ && !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() &&
+               fileSystem.openCount() == 0;
       },
       kLongestFileWrite);
 }
@@ -105,6 +112,7 @@ void Controller::loadModule() {
   module_.reset();
   const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board, can};
   module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_);
+  ++loads_;
 }
 
 // Takes back whatever a module still holds.

@@ -44,7 +44,8 @@ class Controller {
   bool call(std::function<void(module::Module&)> body);
   // The module can ask to be stopped and started anew. This lets time pass until that is over.
   void finishRestart();
-  // Locks the outputs and halts the application, then lets a file that is being written be finished.
+  // Locks the outputs and halts the application, then lets a save or another file that is being written be finished.
+  // No save begins after that.
   void powerOff();
 
   // The present module, or the last one. A restart replaces it, so do not keep it while time passes.
@@ -69,7 +70,11 @@ class Controller {
   const Program& program_;
   std::list<SlcanLine> canLines_;
   std::unique_ptr<module::Module> module_;
+  uint64_t loads_ = 0;  // of a module
   bool restarting_ = false;
+  // For a power-off: the load of the module whose saves a task has been asked to hold, and of the one whose it holds.
+  uint64_t savesToHold_ = 0;
+  uint64_t savesHeld_ = 0;
   EventQueue::EventId reload_;
 };
 

@@ -30,6 +30,19 @@ Descriptor openPlainFile(const fs::path& path, int flags, mode_t mode = 0) {
   return status && S_ISREG(status->st_mode) ? std::move(file) : Descriptor();
 }
 
+// A file that this makes goes again when it cannot be had as asked, so that a failed create leaves nothing behind. One
+// that was there already keeps its old mode unless `setMode`.
+Descriptor createPlainFile(const fs::path& path, mode_t mode, bool setMode) {
+  const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  Descriptor file(::open(path.c_str(), flags | O_EXCL, mode));
+  const bool made = static_cast<bool>(file);
+  if (!made && errno == EEXIST) file = Descriptor(::open(path.c_str(), flags | O_TRUNC, mode));
+  const auto status = statusOf(file.get());
+  if (status && S_ISREG(status->st_mode) && (!setMode || ::fchmod(file.get(), mode) == 0)) return file;
+  if (made) ::unlink(path.c_str());
+  return Descriptor();
+}
+
 template <class Count>
 std::optional<Count> countOf(int64_t result) {
   return result >= 0 ? std::optional(static_cast<Count>(result)) : std::nullopt;
@@ -68,11 +81,8 @@ FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
 
 FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
   const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
-  return adopt(onDisk([&] {
-    Descriptor file = openPlainFile(locate(path), O_RDWR | O_CREAT | O_TRUNC, ownerOnly ? kOwnerOnlyMode : kSharedMode);
-    // A file that was there already has kept its old mode.
-    return !ownerOnly || ::fchmod(file.get(), kOwnerOnlyMode) == 0 ? std::move(file) : Descriptor();
-  }));
+  return adopt(
+      onDisk([&] { return createPlainFile(locate(path), ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly); }));
 }
 
 bool HostFileSystem::close(FileId file) {

@@ -1,4 +1,26 @@
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
 #include "support/rig.h"
+
+namespace {
+
+bool failNextModeChange = false;
+
+}  // namespace
+
+// Fails the next change of a file's mode, as a file system without modes does.
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+  if (std::exchange(failNextModeChange, false)) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
 
 namespace kest::host {
 namespace {
@@ -42,6 +64,20 @@ TEST(HostFileSystem, ATaskCanBeDeletedAtAnyPointOfPacedFileWork) {
     EXPECT_TRUE(rig.kernel.taskDelete(task));
     EXPECT_EQ(rig.folder.read("a"), points > 1 ? "whole" : "");
   }
+}
+
+TEST(HostFileSystem, AFileThatCannotBeMadePrivateIsNotLeftBehind) {
+  support::Rig rig;
+  platform::Files& files = rig.platform().files;
+  failNextModeChange = true;
+  EXPECT_EQ(files.HVOS_CreateFileRW("new", platform::FileMode::OwnerOnly), platform::FileId::None);
+  EXPECT_FALSE(rig.folder.has("new"));
+
+  rig.folder.write("old", "");
+  failNextModeChange = true;
+  EXPECT_EQ(files.HVOS_CreateFileRW("old", platform::FileMode::OwnerOnly), platform::FileId::None);
+  EXPECT_TRUE(rig.folder.has("old"));  // which this did not make
+  EXPECT_NE(files.HVOS_CreateFileRW("new", platform::FileMode::OwnerOnly), platform::FileId::None);
 }
 
 }  // namespace

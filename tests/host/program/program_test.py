@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+from pathlib import Path
 
 KEST = os.environ["KEST"]
 PATIENCE = 120  # s
@@ -81,6 +82,13 @@ class ProgramTest(unittest.TestCase):
                 self.assertRaises(subprocess.TimeoutExpired, program.wait, 0.5)
                 program.send_signal(power_off)
                 self.assertEqual(program.wait(PATIENCE), 0)
+
+    def test_a_script_that_ends_in_the_middle_of_a_save_lets_it_finish(self):
+        save = "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nuntil _MASTER._SYS_INFO.EE_BUSY == 1 1\n"
+        self.assertEqual(kest("--script", "-", "--state", self.state, script=save).returncode, 0)
+        result = kest("--script", "-", "--state", self.state, script="expect SYS_ID.SS_HOURS.IN == 7\n")
+        self.assertEqual(result.returncode, 0, result.stderr[-500:])
+        self.assertEqual([path.name for path in Path(self.state).rglob("*.tmp")], [])
 
 
 if __name__ == "__main__":
