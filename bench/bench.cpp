@@ -190,14 +190,13 @@ class Bench {
     std::atomic<long> toolReplies = 0, modbusReplies = 0, unanswered = 0;
     constexpr int kProbes = 2000;
     int refused = 0;
-    size_t held = 0;
+    int held = 0;
     double seconds = 0;
     {
       std::vector<std::jthread> threads;
       threads.emplace_back(poll, tools, connect, readValue, std::ref(toolReplies), std::ref(unanswered));
       threads.emplace_back(poll, modbus, readUnit3, readUnit3, std::ref(modbusReplies), std::ref(unanswered));
       queue_.runFor(1s);
-      const size_t open = controller_.sockets.openCount();
       const auto start = Clock::now();
       whileRunning([&] {
         for (int k = 0; k < kProbes; ++k) {
@@ -208,14 +207,27 @@ class Bench {
       });
       seconds = Seconds(Clock::now() - start).count();
       queue_.runFor(200ms);
-      held = controller_.sockets.openCount() - open;
+      // The module's own sockets come and go, so the slots are counted from outside: with the tool that polls, all
+      // eight tool slots must be had, and the unit that the master does not poll must take a client.
+      held = whileRunning([&] {
+        std::vector<host::Descriptor> others;
+        int refusedSlots = 0;
+        for (int k = 0; k < 7; ++k) {
+          others.push_back(connectTo(tools));
+          std::array<uint8_t, 16> reply;
+          refusedSlots +=
+              !(others.back() && send(others.back().get(), connect.data(), connect.size(), MSG_NOSIGNAL) > 0 &&
+                recv(others.back().get(), reply.data(), reply.size(), 0) > 0);
+        }
+        return refusedSlots + (firstReply(modbus, readUnit2) < 0);
+      });
       // The polls that are under way are answered.
       whileRunning([&] { return threads.clear(), 0; });
     }
     std::printf(
         "%d probes over both ports, one each 5 ms, in %.1f s, %d refused; meanwhile %ld tool polls and %ld Modbus "
         "polls "
-        "answered, %ld unanswered; %zu connections left held; %s\n",
+        "answered, %ld unanswered; %d slots left held; %s\n",
         kProbes, seconds, refused, toolReplies.load(), modbusReplies.load(), unanswered.load(), held,
         controller_.module().state().ApplicationRunning ? "no slip" : "A SLIP");
   }
