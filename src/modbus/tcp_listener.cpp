@@ -59,7 +59,8 @@ void TcpListener::acceptConnections() {
   }
 }
 
-// Takes every connection that waits, so that none is left in the backlog. One for which no room is left is closed.
+// Takes every connection that waits, so that none is left in the backlog. One for which no room is left, or that the
+// other CPU serves, is closed.
 void TcpListener::admitWaiting() {
   platform::Sockets& sockets = context_.platform.sockets;
   // A flood of connections must not keep the listener from its sleep.
@@ -67,7 +68,7 @@ void TcpListener::admitWaiting() {
     SocketId accepted = sockets.accept(listening_, nullptr);
     if (accepted == SocketId::None) return;
     const auto room = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
-    if (room != newcomers_.end() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
+    if (servedHere() && room != newcomers_.end() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
         sockets.setOption(accepted, SocketOption::NoDelay, 1)) {
       *room = {.socket = accepted, .acceptedMs = pausedMs_};
     } else {
@@ -97,6 +98,12 @@ void TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
 }
 
 bool TcpListener::hasListenerRow() const { return context_.platform.devices.sockState(TCPModPort) != nullptr; }
+
+// The row names the CPU that serves Modbus TCP; on the other one a connection is closed at once.
+bool TcpListener::servedHere() const {
+  const platform::Devices& devices = context_.platform.devices;
+  return devices.devtab[TCPModPort].cpu == devices.CpuSlot;
+}
 
 void TcpListener::close(SocketId& socket) {
   context_.platform.network.HVOS_CloseSocket(std::exchange(socket, SocketId::None));

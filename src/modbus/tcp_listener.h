@@ -46,6 +46,7 @@ class TcpListener {
   void lookAt(Newcomer& newcomer);
   void place(platform::SocketId& accepted, std::span<const uint8_t> request);
   bool hasListenerRow() const;
+  bool servedHere() const;
   void close(platform::SocketId& socket);
 
   Context context_;
