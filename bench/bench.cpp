@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -58,6 +59,48 @@ void hammer(const std::stop_token& stop, uint16_t port, const Bytes& greeting, c
   }
 }
 
+host::Descriptor connectTo(uint16_t port, Seconds patience = 5s) {
+  host::Descriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+  const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  const timeval limit{static_cast<time_t>(patience.count()), 0};
+  setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
+  return socket;
+}
+
+// Connects, and closes at once; every third one resets the connection.
+bool probe(uint16_t port, int number) {
+  const host::Descriptor socket = connectTo(port);
+  const linger reset{1, 0};
+  if (number % 3 == 0) setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  return static_cast<bool>(socket);
+}
+
+// Seconds from a new connection to the first reply, or -1 without one within 5 s.
+double firstReply(uint16_t port, const Bytes& request) {
+  const auto start = Clock::now();
+  const host::Descriptor socket = connectTo(port);
+  std::array<uint8_t, 512> reply;
+  const bool answered = socket && send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL) > 0 &&
+                        recv(socket.get(), reply.data(), reply.size(), 0) > 0;
+  return answered ? Seconds(Clock::now() - start).count() : -1;
+}
+
+// Polls until stopped, and counts the requests that went unanswered, which end it.
+void poll(const std::stop_token& stop, uint16_t port, const Bytes& greeting, const Bytes& request,
+          std::atomic<long>& replies, std::atomic<long>& unanswered) {
+  const host::Descriptor socket = connectTo(port, 2s);
+  std::array<uint8_t, 4096> reply;
+  for (const Bytes* next = &greeting; !stop.stop_requested(); next = &request, ++replies) {
+    if (!socket || send(socket.get(), next->data(), next->size(), MSG_NOSIGNAL) < 0 ||
+        recv(socket.get(), reply.data(), reply.size(), 0) <= 0) {
+      ++unanswered;
+      return;
+    }
+    std::this_thread::sleep_for(kTick);
+  }
+}
+
 // How late a loop that does nothing else is woken.
 void sleepBarely(const std::stop_token& stop, std::vector<host::Time>& lateness) {
   for (auto due = Clock::now() + kTick; !stop.stop_requested(); due += kTick) {
@@ -97,7 +140,6 @@ class Bench {
   }
 
   void underLoad() {
-    const Bytes connect{0, 0, 1, 0}, readValue{1, 0, 5, 0x23, 0xC2, 0xF0, 0, 0};
     std::atomic<long> toolReplies = 0, modbusReplies = 0;
     std::vector<host::Time> bare;
     {
@@ -121,7 +163,84 @@ class Bench {
     console_.execute("expect MPU.TURB_SPD.A_NAME == 3000 2");
   }
 
+  // Clients that hang up, reset or stall must hold nothing but their own connections.
+  void underProbes() {
+    const uint16_t tools = port(666), modbus = port(502);
+    const Bytes readUnit2{0, 1, 0, 0, 0, 6, 2, 4, 0, 0, 0, 1}, readUnit3{0, 1, 0, 0, 0, 6, 3, 4, 0, 0, 0, 1};
+    const double afterToolProbes = whileRunning([&] {
+      for (int k = 0; k < 8; ++k) probe(tools, k + 1);
+      return firstReply(tools, connect);
+    });
+    const double afterModbusProbe = whileRunning([&] { return probe(modbus, 1), firstReply(modbus, readUnit2); });
+    std::vector<host::Descriptor> stalled;
+    const double afterStalls = whileRunning([&] {
+      const Bytes half{0, 1, 0};
+      for (int k = 0; k < 20; ++k) {
+        stalled.push_back(connectTo(modbus));
+        send(stalled.back().get(), half.data(), half.size(), MSG_NOSIGNAL);
+      }
+      return firstReply(modbus, readUnit2);
+    });
+    std::printf(
+        "First reply after 8 probes on the tool port: %.3f s; on the Modbus port after 1 probe: %.3f s, and "
+        "after 20 stalled connections: %.3f s\n",
+        afterToolProbes, afterModbusProbe, afterStalls);
+    stalled.clear();
+
+    std::atomic<long> toolReplies = 0, modbusReplies = 0, unanswered = 0;
+    constexpr int kProbes = 2000;
+    int refused = 0;
+    int held = 0;
+    double seconds = 0;
+    {
+      std::vector<std::jthread> threads;
+      threads.emplace_back(poll, tools, connect, readValue, std::ref(toolReplies), std::ref(unanswered));
+      threads.emplace_back(poll, modbus, readUnit3, readUnit3, std::ref(modbusReplies), std::ref(unanswered));
+      queue_.runFor(1s);
+      const auto start = Clock::now();
+      whileRunning([&] {
+        for (int k = 0; k < kProbes; ++k) {
+          refused += !probe(k % 2 == 0 ? tools : modbus, k);
+          std::this_thread::sleep_for(kTick);
+        }
+        return 0;
+      });
+      seconds = Seconds(Clock::now() - start).count();
+      queue_.runFor(200ms);
+      // The module's own sockets come and go, so the slots are counted from outside: with the tool that polls, all
+      // eight tool slots must be had, and the unit that the master does not poll must take a client.
+      held = whileRunning([&] {
+        std::vector<host::Descriptor> others;
+        int refusedSlots = 0;
+        for (int k = 0; k < 7; ++k) {
+          others.push_back(connectTo(tools));
+          std::array<uint8_t, 16> reply;
+          refusedSlots +=
+              !(others.back() && send(others.back().get(), connect.data(), connect.size(), MSG_NOSIGNAL) > 0 &&
+                recv(others.back().get(), reply.data(), reply.size(), 0) > 0);
+        }
+        return refusedSlots + (firstReply(modbus, readUnit2) < 0);
+      });
+      // The polls that are under way are answered.
+      whileRunning([&] { return threads.clear(), 0; });
+    }
+    std::printf(
+        "%d probes over both ports, one each 5 ms, in %.1f s, %d refused; meanwhile %ld tool polls and %ld Modbus "
+        "polls "
+        "answered, %ld unanswered; %d slots left held; %s\n",
+        kProbes, seconds, refused, toolReplies.load(), modbusReplies.load(), unanswered.load(), held,
+        controller_.module().state().ApplicationRunning ? "no slip" : "A SLIP");
+  }
+
  private:
+  // Runs the controller while a client does its work.
+  template <class Work>
+  std::invoke_result_t<Work> whileRunning(Work work) {
+    auto outcome = std::async(std::launch::async, work);
+    while (outcome.wait_for(0s) != std::future_status::ready) queue_.runFor(10ms);
+    return outcome.get();
+  }
+
   void set(const std::string& name) { console_.execute("set " + name + " 1"); }
   uint16_t port(uint16_t standard) { return controller_.sockets.realPort(platform::SocketKind::Stream, standard); }
 
@@ -133,6 +252,7 @@ class Bench {
     });
   }
 
+  const Bytes connect{0, 0, 1, 0}, readValue{1, 0, 5, 0x23, 0xC2, 0xF0, 0, 0};
   host::StateFolder state_{{}};
   host::EventQueue queue_;
   host::Controller controller_{
@@ -167,4 +287,5 @@ int main(int argc, char** argv) {
   bench.virtualClock(hours);
   bench.pacedClock();
   bench.underLoad();
+  bench.underProbes();
 }

@@ -1,5 +1,6 @@
 #include "modbus/tcp_listener.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kest::modbus {
@@ -8,14 +9,13 @@ namespace {
 using platform::SocketId;
 using platform::SocketOption;
 
-// The row through which a first request is read. It holds the new connection until a slot takes it.
+// Its init opens port 502 in the firewall while account security is on.
 constexpr int TCPModPort = platform::kTcpListenerDevice;
-constexpr int32_t TCP_scan_timeout = 21000;  // ms that a new connection has for its first request
+constexpr uint32_t TCP_scan_timeout = 21000;  // ms that a new connection has for its first request
 
 constexpr int kBacklog = 5;
 constexpr int32_t kRetryPauseMs = 1000;
-constexpr int32_t kAcceptPollMs = 10;
-constexpr int32_t kPauseAfterConnectionMs = 400;
+constexpr uint32_t kAcceptPollMs = 10;
 constexpr int32_t kPauseAfterStopMs = 5;
 
 }  // namespace
@@ -24,9 +24,8 @@ void TcpListener::scan_tcp() {
   for (;;) {
     context_.awaitRunning();
     closeSockets();
-    platform::SockState* row = listenerRow();
-    if (row != nullptr && listen()) {
-      acceptConnections(row->socket);
+    if (hasListenerRow() && listen()) {
+      acceptConnections();
       context_.sleep(kPauseAfterStopMs);
     } else {
       close(listening_);
@@ -37,7 +36,7 @@ void TcpListener::scan_tcp() {
 
 void TcpListener::closeSockets() {
   close(listening_);
-  if (platform::SockState* row = listenerRow()) close(row->socket);
+  for (Newcomer& newcomer : newcomers_) close(newcomer.socket);
 }
 
 bool TcpListener::listen() {
@@ -49,41 +48,62 @@ bool TcpListener::listen() {
          sockets.listen(listening_, kBacklog);
 }
 
-void TcpListener::acceptConnections(SocketId& accepted) {
+void TcpListener::acceptConnections() {
   while (context_.controller.ApplicationRunning()) {
-    accepted = context_.platform.sockets.accept(listening_, nullptr);
-    if (accepted == SocketId::None) {
-      context_.sleep(kAcceptPollMs);
-      continue;
+    admitWaiting();
+    for (Newcomer& newcomer : newcomers_) {
+      if (newcomer.socket != SocketId::None) lookAt(newcomer);
     }
-    place(accepted);
-    close(accepted);
-    context_.sleep(kPauseAfterConnectionMs);
+    context_.sleep(kAcceptPollMs);
+    pausedMs_ += kAcceptPollMs;
   }
 }
 
-// Leaves `accepted` empty if a slot has taken the connection.
-void TcpListener::place(SocketId& accepted) {
+// Takes every connection that waits, so that none is left in the backlog. One for which no room is left, or that the
+// other CPU serves, is closed.
+void TcpListener::admitWaiting() {
   platform::Sockets& sockets = context_.platform.sockets;
-  if (!sockets.setOption(accepted, SocketOption::NonBlocking, 1)) return;
-  if (!sockets.setOption(accepted, SocketOption::NoDelay, 1)) return;
+  // A flood of connections must not keep the listener from its sleep.
+  for (size_t taken = 0; taken < kNewcomers; ++taken) {
+    SocketId accepted = sockets.accept(listening_, nullptr);
+    if (accepted == SocketId::None) return;
+    const auto room = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
+    if (servedHere() && room != newcomers_.end() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
+        sockets.setOption(accepted, SocketOption::NoDelay, 1)) {
+      *room = {.socket = accepted, .acceptedMs = pausedMs_};
+    } else {
+      close(accepted);
+    }
+  }
+}
 
-  platform::Devices& devices = context_.platform.devices;
-  std::array<uint8_t, kFrameCapacity> request{};
-  devices.HVIO_devControl(TCPModPort, platform::DevControlCode::ReceiveTimeout, TCP_scan_timeout);
-  const platform::DeviceResult count = devices.HVIO_devRecvfrom(TCPModPort, request);
-  if (count < 0) return;
+void TcpListener::lookAt(Newcomer& newcomer) {
+  const platform::DeviceResult count =
+      newcomer.reader.look(context_.platform.sockets, newcomer.socket, newcomer.request);
+  if (count == 0 && pausedMs_ - newcomer.acceptedMs <= TCP_scan_timeout) return;
+  if (count > 0) place(newcomer.socket, std::span(newcomer.request).first(count));
+  close(newcomer.socket);
+  newcomer = {};
+}
 
+// Leaves `accepted` empty if a slot has taken the connection.
+void TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
   for (const Slave& slave : TCPMods) {
     const int port = context_.values[slave.port];
     if (static_cast<uint8_t>(context_.values[slave.unit]) == request[kMbapSize + kAddressAt] &&
         connections_.isFree(port)) {
-      return connections_.handOver(port, std::exchange(accepted, SocketId::None), std::span(request).first(count));
+      return connections_.handOver(port, std::exchange(accepted, SocketId::None), request);
     }
   }
 }
 
-platform::SockState* TcpListener::listenerRow() const { return context_.platform.devices.sockState(TCPModPort); }
+bool TcpListener::hasListenerRow() const { return context_.platform.devices.sockState(TCPModPort) != nullptr; }
+
+// The row names the CPU that serves Modbus TCP; on the other one a connection is closed at once.
+bool TcpListener::servedHere() const {
+  const platform::Devices& devices = context_.platform.devices;
+  return devices.devtab[TCPModPort].cpu == devices.CpuSlot;
+}
 
 void TcpListener::close(SocketId& socket) {
   context_.platform.network.HVOS_CloseSocket(std::exchange(socket, SocketId::None));

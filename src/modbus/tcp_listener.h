@@ -8,6 +8,7 @@
 
 #include "modbus/context.h"
 #include "modbus/tcp_connections.h"
+#include "platform/socket_drivers.h"
 
 namespace kest::modbus {
 
@@ -20,7 +21,7 @@ class TcpListener {
 
   // The task's body.
   [[noreturn]] void scan_tcp();
-  // Once the task is gone: closes the listening socket, and a connection whose first request was still awaited.
+  // Once the task is gone: closes the listening socket, and the connections whose first requests were still awaited.
   void closeSockets();
 
  private:
@@ -29,16 +30,31 @@ class TcpListener {
     Handle<int32_t> unit;
   };
 
+  // A connection whose first request is still awaited. Each has its own time-out, so none holds up another.
+  struct Newcomer {
+    platform::SocketId socket = platform::SocketId::None;
+    uint32_t acceptedMs = 0;
+    platform::TcpFrameReader reader;
+    std::array<uint8_t, kFrameCapacity> request{};
+  };
+  static constexpr size_t kNewcomers = 32;
+
   bool listen();
-  void acceptConnections(platform::SocketId& accepted);
-  void place(platform::SocketId& accepted);
-  platform::SockState* listenerRow() const;
+  void acceptConnections();
+  void admitWaiting();
+  // Hands the connection over once its first request has come, or closes it when no slot takes it.
+  void lookAt(Newcomer& newcomer);
+  void place(platform::SocketId& accepted, std::span<const uint8_t> request);
+  bool hasListenerRow() const;
+  bool servedHere() const;
   void close(platform::SocketId& socket);
 
   Context context_;
   TcpConnections& connections_;
   std::vector<Slave> TCPMods;
   platform::SocketId listening_ = platform::SocketId::None;
+  std::array<Newcomer, kNewcomers> newcomers_{};
+  uint32_t pausedMs_ = 0;  // the listener's sleeps in all, for the newcomers' time-outs
 };
 
 }  // namespace kest::modbus

@@ -8,12 +8,16 @@ namespace {
 constexpr uint32_t kRetryMs = 5;
 
 constexpr uint16_t kModbusPort = 502;
-constexpr size_t kFrameHeaderBytes = 6;  // the last one counts the rest of the frame
 constexpr int32_t kFramePollMs = 10;
 
 constexpr int32_t kUdpTimeoutUnitMs = 5;
 constexpr int32_t kUdpReceiveBufferBytes = 20000;
 constexpr int32_t kUdpSendBufferBytes = 1600;
+
+bool receiveAll(Sockets& sockets, SocketId socket, std::span<uint8_t> buffer) {
+  const Transfer received = sockets.receive(socket, buffer, nullptr);
+  return received.ok() && received.count == buffer.size();
+}
 
 DeviceResult resultOfSend(Transfer sent, size_t wanted) {
   return sent.ok() && sent.count == wanted ? 0 : E_DEV_UNUSABLE;
@@ -97,30 +101,31 @@ DeviceResult TcpDriver::write(std::span<const uint8_t> data) {
   return resultOfSend(sockets_.send(state_.socket, data), data.size());
 }
 
-bool TcpDriver::receiveAll(std::span<uint8_t> buffer) {
-  const Transfer received = sockets_.receive(state_.socket, buffer, nullptr);
-  return received.ok() && received.count == buffer.size();
+DeviceResult TcpFrameReader::look(Sockets& sockets, SocketId socket, std::span<uint8_t> buffer) {
+  size_t waiting = sockets.bytesWaiting(socket).value_or(0);
+  if (bodyBytes_ == 0 && waiting > kHeaderBytes) {
+    if (!receiveAll(sockets, socket, buffer.first(kHeaderBytes))) return E_DEV_TIMEOUT;
+    waiting -= kHeaderBytes;
+    // A header that counts no body is dropped, and the next six bytes are taken as a header.
+    bodyBytes_ = buffer[kHeaderBytes - 1];
+    if (kHeaderBytes + bodyBytes_ > buffer.size()) return E_DEV_TIMEOUT;
+  }
+  if (bodyBytes_ > 0 && waiting >= bodyBytes_) {
+    if (!receiveAll(sockets, socket, buffer.subspan(kHeaderBytes, bodyBytes_))) return E_DEV_TIMEOUT;
+    return static_cast<DeviceResult>(kHeaderBytes + std::exchange(bodyBytes_, 0));
+  }
+  // What waits is no whole frame, and nothing more will come.
+  return sockets.peerClosed(socket) ? E_DEV_TIMEOUT : 0;
 }
 
-// Only counts the waiting bytes, so a peer that has closed is noticed at the time-out.
 DeviceResult TcpDriver::recv(std::span<uint8_t> buffer, SocketAddress* /*sender*/) {
-  if (!hasSocket() || buffer.size() < kFrameHeaderBytes) return E_DEV_UNUSABLE;
+  if (!hasSocket() || buffer.size() < TcpFrameReader::kHeaderBytes) return E_DEV_UNUSABLE;
   if (!owned()) return otherCpu();
 
   const int32_t pollLimit = state_.timeout / kFramePollMs;
-  size_t bodyBytes = 0;
+  TcpFrameReader reader;
   for (int32_t polls = 0; hasSocket(); ++polls) {
-    size_t waiting = sockets_.bytesWaiting(state_.socket).value_or(0);
-    if (bodyBytes == 0 && waiting > kFrameHeaderBytes) {
-      if (!receiveAll(buffer.first(kFrameHeaderBytes))) return E_DEV_TIMEOUT;
-      waiting -= kFrameHeaderBytes;
-      bodyBytes = buffer[kFrameHeaderBytes - 1];
-      if (kFrameHeaderBytes + bodyBytes > buffer.size()) return E_DEV_TIMEOUT;
-    }
-    if (bodyBytes > 0 && waiting >= bodyBytes) {
-      if (!receiveAll(buffer.subspan(kFrameHeaderBytes, bodyBytes))) return E_DEV_TIMEOUT;
-      return static_cast<DeviceResult>(kFrameHeaderBytes + bodyBytes);
-    }
+    if (const DeviceResult frame = reader.look(sockets_, state_.socket, buffer); frame != 0) return frame;
     if (polls > pollLimit) return E_DEV_TIMEOUT;
     os_.HVOS_SleepMillisec(kFramePollMs);
   }

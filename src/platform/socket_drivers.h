@@ -44,6 +44,20 @@ class SocketDriver : public RowDriver {
   bool applyFirewallRule(DevControlCode code, uint16_t port);
 };
 
+// Takes Modbus TCP frames off a stream as their bytes arrive, and never waits: the header once more than its six bytes
+// wait, then the body that its last byte counts. A header whose body has not all come is kept for the next look.
+class TcpFrameReader {
+ public:
+  static constexpr size_t kHeaderBytes = 6;
+
+  // The frame's size once all of it is in `buffer`, which must hold the header; 0 while it is not. E_DEV_TIMEOUT when a
+  // receive fails, when the frame would not fit, or when the peer has closed or reset the stream before its end.
+  DeviceResult look(Sockets& sockets, SocketId socket, std::span<uint8_t> buffer);
+
+ private:
+  size_t bodyBytes_ = 0;
+};
+
 // Carries bytes over the connection that the Modbus code has put into its state. It never opens one itself.
 class TcpDriver final : public SocketDriver {
  public:
@@ -58,9 +72,6 @@ class TcpDriver final : public SocketDriver {
   DeviceResult send(std::span<const uint8_t> data, SocketAddress) override { return write(data); }
   DeviceResult cntl(DevControlCode code, int32_t value, int32_t second) override;
   void kill() override;
-
- private:
-  bool receiveAll(std::span<uint8_t> buffer);
 };
 
 // Holds its port open from init to kill.

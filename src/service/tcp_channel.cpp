@@ -19,7 +19,7 @@ std::span<const uint8_t> TcpReply::tcpInsertReplyHeader(uint8_t type) {
 
 TcpChannel::Outcome TcpChannel::serveFrame(QkTcpPortEntry& port) {
   if (port.pendingLength == 0) {
-    if (!tcpGetHeader(port)) return Outcome::Idle;
+    if (!tcpGetHeader(port)) return awaitRest(port);
     // The payload of a refused header is not skipped: its bytes are taken for the next header.
     if (port.pendingType > CHANNEL_QK_REQUEST) return tcpReplyChannelError(port, E_CHANNEL_NOT_SUPPORTED);
     if (port.pendingLength == 0 || port.pendingLength > kLargestRequest) {
@@ -29,13 +29,18 @@ TcpChannel::Outcome TcpChannel::serveFrame(QkTcpPortEntry& port) {
 
   const auto waiting = context_.platform.sockets.bytesWaiting(port.socket);
   if (!waiting) return Outcome::Broken;
-  if (*waiting < port.pendingLength) return Outcome::Idle;
+  if (*waiting < port.pendingLength) return awaitRest(port);
 
   const auto payload = std::span(request_).first(std::exchange(port.pendingLength, 0));
   const Outcome outcome =
       QKtcpRead(port, payload) ? answer(port, payload) : tcpReplyChannelError(port, E_CHANNEL_MSG_INCOMPLETE);
   std::ranges::fill(payload, 0);  // a refused frame may hold a password too
   return outcome;
+}
+
+// Part of a frame from a peer that has closed will never be whole.
+TcpChannel::Outcome TcpChannel::awaitRest(const QkTcpPortEntry& port) const {
+  return context_.platform.sockets.peerClosed(port.socket) ? Outcome::Broken : Outcome::Idle;
 }
 
 bool TcpChannel::tcpGetHeader(QkTcpPortEntry& port) {

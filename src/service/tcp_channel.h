@@ -58,12 +58,14 @@ class TcpChannel {
 
   TcpChannel(Context& context, RequestLayer& requests) : context_(context), requests_(requests) {}
 
-  // Answers the next frame, if all of it has arrived. It waits only for a peer that does not take the reply.
+  // Answers the next frame, if all of it has arrived. It waits only for a peer that does not take the reply. A peer
+  // that has closed or reset the connection breaks the session once no whole frame is left.
   Outcome serveFrame(QkTcpPortEntry& port);
 
  private:
   static constexpr uint16_t kLargestRequest = 1024;
 
+  Outcome awaitRest(const QkTcpPortEntry& port) const;
   bool tcpGetHeader(QkTcpPortEntry& port);
   bool QKtcpRead(const QkTcpPortEntry& port, std::span<uint8_t> bytes);
   Outcome answer(QkTcpPortEntry& port, std::span<uint8_t> payload);

@@ -62,6 +62,10 @@ void TcpTransport::acceptOne() {
 
   platform_.sockets.setOption(socket, SocketOption::NonBlocking, 1);
   QkTcpPortEntry* port = AddSocketToPortList(socket, peer.ip);
+  if (port == nullptr) {
+    freeClosedSessions();
+    port = AddSocketToPortList(socket, peer.ip);
+  }
   if (port == nullptr) return ShutdownSocket(socket);
   if (name.relayed) AdjustsockaddrforsshCons(*port, name.text);
   report(name.text.empty() ? HVIO_sprintf("Accepted QK/TCP connection (%d)\n", socket)
@@ -91,10 +95,22 @@ void TcpTransport::AdjustsockaddrforsshCons(QkTcpPortEntry& port, std::string_vi
   port.peerAddress = platform_.library.HVNetworkIPString2UINT(address).value_or(kNoAddress);
 }
 
+// The serving pass frees them too, but a client that comes before it must not be refused for them.
+void TcpTransport::freeClosedSessions() {
+  for (QkTcpPortEntry& port : QKTcpPorts) {
+    if (&port != pCurQKTcpPort && port.session.isOpen() && platform_.sockets.peerClosed(port.socket)) {
+      FreeCurTcpSocket(port);
+    }
+  }
+}
+
 void TcpTransport::tcpQkSlave() {
   for (QkTcpPortEntry& port : QKTcpPorts) {
-    if (port.session.isOpen()) serve(port);
+    if (!port.session.isOpen()) continue;
+    pCurQKTcpPort = &port;
+    serve(port);
   }
+  pCurQKTcpPort = nullptr;
 }
 
 void TcpTransport::serve(QkTcpPortEntry& port) {

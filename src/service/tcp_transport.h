@@ -34,6 +34,7 @@ class TcpTransport {
   void acceptOne();
   PeerName nameOfPeer(platform::SocketId socket, uint32_t address, int32_t clientListLength) const;
   QkTcpPortEntry* AddSocketToPortList(platform::SocketId socket, uint32_t address);
+  void freeClosedSessions();
   void AdjustsockaddrforsshCons(QkTcpPortEntry& port, std::string_view address) const;
 
   void serve(QkTcpPortEntry& port);
@@ -47,6 +48,7 @@ class TcpTransport {
   platform::Platform& platform_;
   TcpChannel channel_;
   std::array<QkTcpPortEntry, kTcpSessionCount> QKTcpPorts;
+  const QkTcpPortEntry* pCurQKTcpPort = nullptr;  // the listener must leave it alone
   platform::SocketId listenerSocket = platform::SocketId::None;
   bool QKRun = true;
 };

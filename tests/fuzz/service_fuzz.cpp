@@ -30,6 +30,7 @@ class Wire final : public platform::Sockets, public ByteLine {
   std::span<const uint8_t> unread;
 
   std::optional<size_t> bytesWaiting(SocketId) override { return unread.size(); }
+  bool peerClosed(SocketId) override { return false; }
   Transfer receive(SocketId, std::span<uint8_t> buffer, SocketAddress*) override {
     std::ranges::generate(buffer, [this] { return SciGetc().value(); });
     return {SocketStatus::Ok, buffer.size()};

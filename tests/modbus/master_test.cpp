@@ -100,6 +100,17 @@ TEST_F(TcpMasterTest, TheLinkFailsAndRecovers) {
   EXPECT_EQ(values[read.errorValue], 23);
 }
 
+TEST_F(TcpMasterTest, ASlaveThatHangsUpIsDialledAgainAtOnce) {
+  values[timeoutMs] = 5000;
+  start(kSynchroniserDevice, {row(Function::ReadInputRegisters, 0, 1, unit1)});
+  device.serveFor(rig.queue, 3s);
+  device.hangUp();
+  const size_t before = device.requests.size();
+  device.serveFor(rig.queue, 1s);
+  EXPECT_EQ(device.connections, 2);
+  EXPECT_GT(device.requests.size(), before + 5);
+}
+
 // Slaves that say what the test tells them to, over UDP.
 class ScriptedMasterTest : public MasterTest {
  protected:

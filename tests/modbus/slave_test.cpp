@@ -243,6 +243,31 @@ TEST_F(SlaveTest, AMuteClientGoesAfter21SecondsOrWithTheListener) {
   EXPECT_EQ(rig.sockets.openCount(), open - 1);
 }
 
+TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
+  start(kTcp1Device, 2);
+  // Each client goes as it returns, and the unit has one slot.
+  const auto answered = [&] {
+    const Wire wire = connect();
+    std::array<uint16_t, 1> word{};
+    return LibmodbusMaster::tcp(rig.queue, wire, 2).call(modbus_read_input_registers, 0, 1, word.data()) == 1;
+  };
+  connect().close();
+  EXPECT_TRUE(answered());
+  EXPECT_TRUE(answered());
+
+  std::vector<Wire> stalled;
+  for (int k = 0; k < 20; ++k) {
+    stalled.push_back(connect());
+    stalled.back().send(support::fromHex("00 01 00"));
+    rig.runFor(20ms);  // past the backlog
+  }
+  EXPECT_TRUE(answered());
+  rig.runFor(19s);
+  EXPECT_FALSE(stalled.front().isClosed());
+  rig.runFor(3s);
+  for (const Wire& wire : stalled) EXPECT_TRUE(wire.isClosed());
+}
+
 TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {
   start(kTcp1Device, 200);
   EXPECT_THAT(rig.events(), ElementsAre(support::event(6, "Modbus Slave exceeded 200 port instances")));

@@ -19,8 +19,10 @@ struct SocketDriversTest : testing::Test {
 
   // Puts an accepted connection into the first TCP row, as the Modbus code does.
   FarEnd connect() {
-    const SocketId listener = rig.sockets.socket(SocketKind::Stream);
-    EXPECT_TRUE(rig.sockets.bind(listener, 502) && rig.sockets.listen(listener, 1));
+    if (listener == SocketId::None) {
+      listener = rig.sockets.socket(SocketKind::Stream);
+      EXPECT_TRUE(rig.sockets.bind(listener, 502) && rig.sockets.listen(listener, 1));
+    }
     FarEnd peer = FarEnd::connectedTo(rig.tcpPort(502));
     rig.run([&] { devices.sockState(kTcp1Device)->socket = rig.sockets.accept(listener, nullptr); });
     return peer;
@@ -43,6 +45,7 @@ struct SocketDriversTest : testing::Test {
   Devices& devices = rig.platform().devices;
   std::array<uint8_t, 256> buffer{};
   int64_t tookMs = 0;
+  SocketId listener = SocketId::None;
 };
 
 TEST_F(SocketDriversTest, BadNumbersTheNullDeviceAndRowsOfTheOtherCpu) {
@@ -77,13 +80,31 @@ TEST_F(SocketDriversTest, TcpTakesOneFrameAtATimeAndAwaitsALateBody) {
   EXPECT_EQ(received(11), frame);
 }
 
-TEST_F(SocketDriversTest, TcpNoticesAClosedPeerOnlyAtTheTimeout) {
-  connect().close();
-  EXPECT_EQ(receive(kTcp1Device), E_DEV_TIMEOUT);
-  EXPECT_EQ(tookMs, 10);
+TEST_F(SocketDriversTest, TcpWaitsOutASilentPeerButNotOneThatHasGone) {
   devices.HVIO_devControl(kTcp1Device, DevControlCode::ReceiveTimeout, 100);
+  const FarEnd silent = connect();
+  silent.write("\0\1\0");
   EXPECT_EQ(receive(kTcp1Device), E_DEV_TIMEOUT);
   EXPECT_EQ(tookMs, 110);
+
+  const std::string frame = "\0\1\0\0\0\5hello"s;
+  const linger reset{1, 0};
+  const struct {
+    std::string sent;
+    bool resets;
+  } cases[] = {{"", false}, {"", true}, {frame.substr(0, 3), false}, {frame.substr(0, 8), true}, {frame, false}};
+  for (const auto& [sent, resets] : cases) {
+    SCOPED_TRACE(testing::Message() << sent.size() << " bytes, then " << (resets ? "a reset" : "a close"));
+    FarEnd peer = connect();
+    peer.write(sent);
+    if (resets) ::setsockopt(peer.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    peer.close();
+    if (sent == frame) {
+      EXPECT_EQ(receive(kTcp1Device), 11);
+    }
+    EXPECT_EQ(receive(kTcp1Device), E_DEV_TIMEOUT);
+    EXPECT_EQ(tookMs, 0);
+  }
 }
 
 TEST_F(SocketDriversTest, TcpStoresNoBodyThatDoesNotFit) {

@@ -22,6 +22,15 @@ Bytes repeated(const Bytes& bytes, int times) {
   return all;
 }
 
+// Connects and at once closes or resets, while the control does not run.
+void probe(uint16_t port, bool reset) {
+  const host::Descriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+  const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
+  EXPECT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const linger abort{1, 0};
+  if (reset) ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
 // The other end of a session. It never blocks: it lets the control run until something has come.
 class Tool {
  public:
@@ -121,7 +130,6 @@ TEST_F(Tcp, TheTokenLocksOthersOutUntilItsHolderExpires) {
   EXPECT_EQ(other.connect().ask(change), Bytes{4});
   EXPECT_EQ(Tool(rig).connect().ask(change), Bytes{4});
 
-  holder.hangUp();
   rig.runFor(21s);
   EXPECT_EQ(other.ask(change), Bytes{4});
   rig.runFor(1100ms);
@@ -133,6 +141,26 @@ TEST_F(Tcp, TheTokenLocksOthersOutUntilItsHolderExpires) {
   EXPECT_EQ(next.connect().ask({0x62}), (Bytes{0, 0}));
   next.ask(change);
   EXPECT_EQ(app.tuneLog.back(), "A.ANY.STATE_CNT by ");
+}
+
+TEST_F(Tcp, APeerThatHasClosedOrResetHoldsNoSlot) {
+  // All eight are accepted before a serving pass could free their slots.
+  for (int k = 0; k < 8; ++k) probe(rig.tcpPort(666), k % 2 == 1);
+  Tool tool(rig);
+  EXPECT_EQ(tool.connect().ask({0x62}), (Bytes{0, 0}));
+  rig.runFor(20ms);
+  EXPECT_EQ(std::ranges::count_if(corvalin.QKTcpPorts(), [](const auto& port) { return port.session.isOpen(); }), 1);
+
+  // Nor does one that leaves half a frame, and the token that it held is free at once.
+  Tool holder(rig);
+  holder.connect().ask(loginAt(4));
+  EXPECT_EQ(holder.ask(takeToken(true)), Bytes{0});
+  EXPECT_EQ(tool.ask(change), Bytes{4});
+  holder.send({1, 0, 9, 0x25});
+  holder.hangUp();
+  rig.runFor(20ms);
+  EXPECT_FALSE(slot(1).session.isOpen());
+  EXPECT_EQ(tool.ask(change), Bytes{0});
 }
 
 TEST_F(Tcp, OnlyTheHighestLevelTakesTheTokenFromItsHolder) {

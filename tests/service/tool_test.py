@@ -220,6 +220,18 @@ class ToolTest(unittest.TestCase):
             self.assertEqual(latched(errors, page), [93, 98, 79, 103])
         self.assertNotEqual(self.tool.results(0x23, struct.pack(">I", trips.counter)), bytes(4))
 
+    def test_peers_that_hang_up_or_stall_lock_no_tool_out(self):
+        stalled = socket.create_connection(("127.0.0.1", self.port))
+        stalled.sendall(b"\1\0")
+        self.addCleanup(stalled.close)
+        for _ in range(8):
+            socket.create_connection(("127.0.0.1", self.port)).close()
+        # Today's fault held a new tool off for 22 s.
+        tool = Client(self.port, timeout=5)
+        self.addCleanup(tool.close)
+        self.assertEqual(tool.results(0x12), b"\0")
+        self.assertEqual(self.tool.results(0x12), b"\0")
+
     def test_a_reset_follows_a_shutdown_and_restarts_the_control(self):
         self.log_in(11)
         self.assertEqual(self.tool.request(0x10)[0], BAD)

@@ -24,6 +24,9 @@ class FarEnd {
     FarEnd end(::socket(AF_INET, type, 0));
     const int on = 1;
     if (type == SOCK_STREAM) ::setsockopt(end.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A listener whose backlog is full would otherwise hold the connect for minutes.
+    const timeval limit{5, 0};
+    ::setsockopt(end.fd(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     host::NativeAddress address({host::kLoopback, port});
     EXPECT_EQ(::connect(end.fd(), address.get(), address.size), 0);
     return end;

@@ -152,6 +152,8 @@ class LibmodbusSlave {
     modbus_reply(context_.get(), request.data(), length, images_.get());
   }
 
+  void hangUp() { connection_ = {}; }
+
   void serveFor(host::EventQueue& queue, host::Time duration) {
     queue.runUntil([&] { return serve(), false; }, duration);
   }

@@ -226,6 +226,13 @@ std::optional<size_t> HostSockets::bytesWaiting(SocketId id) {
   return static_cast<size_t>(count);
 }
 
+bool HostSockets::peerClosed(SocketId id) {
+  const auto socket = enter(id);
+  if (!socket) return true;
+  pollfd entry{socket->fd(), POLLRDHUP, 0};
+  return live() && ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 SocketStatus HostSockets::waitReadable(SocketId id, int32_t timeoutMs) {
   const auto socket = enter(id);
   if (!socket) return SocketStatus::Failed;

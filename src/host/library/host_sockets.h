@@ -57,6 +57,7 @@ class HostSockets final : public platform::Sockets {
   bool shutdown(SocketId id) override;
   bool close(SocketId id) override;
   std::optional<size_t> bytesWaiting(SocketId id) override;
+  bool peerClosed(SocketId id) override;
   SocketStatus waitReadable(SocketId id, int32_t timeoutMs) override;
   Transfer receive(SocketId id, std::span<uint8_t> buffer, SocketAddress* sender) override;
   Transfer send(SocketId id, std::span<const uint8_t> data) override;

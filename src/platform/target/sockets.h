@@ -64,6 +64,9 @@ class Sockets {
   virtual bool close(SocketId socket) = 0;
 
   virtual std::optional<size_t> bytesWaiting(SocketId socket) = 0;
+  // True once a stream's peer has closed its end or reset the connection: no more bytes will come, though those that
+  // wait may still be read. Never waits.
+  virtual bool peerClosed(SocketId socket) = 0;
   // kWaitForever has no time-out.
   virtual SocketStatus waitReadable(SocketId socket, int32_t timeoutMs) = 0;
   // `sender` may be null. It is written only for a datagram that was received.
