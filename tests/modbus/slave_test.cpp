@@ -162,6 +162,15 @@ TEST_F(SlaveTest, APortThatCannotServeCountsAsItsFailureSays) {
   EXPECT_EQ(values[foreign.errorCount], 0);
 }
 
+TEST_F(SlaveTest, ListensOnlyOnTheCpuItsRowNames) {
+  const auto slave = start(kTcp1Device, 2);
+  devices.devtab[kTcpListenerDevice].cpu = kSecondCpuSlot;
+  const Wire wire = connect();
+  EXPECT_EQ(wire.exchange(rig.queue, kTcpRead2), "");
+  EXPECT_TRUE(wire.isClosed());
+  EXPECT_EQ(values[slave.transactionCount], 0);
+}
+
 TEST_F(SlaveTest, GivesEachConnectionToAFreeSlotOfItsUnit) {
   start(kTcp1Device, 2);
   const auto second = start(kTcp2Device, 2);
