@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <deque>
+#include <thread>
 
 #include "bench.h"
 
@@ -31,6 +32,33 @@ void probe(uint16_t port, bool reset) {
   if (reset) ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
+// This process holds both ends of a tool's connection: the served one is the socket whose peer the tool is.
+int servedEnd(int tool) {
+  sockaddr_in local{}, address{};
+  socklen_t size = sizeof local;
+  ::getsockname(tool, reinterpret_cast<sockaddr*>(&local), &size);
+  for (int fd = 0; fd < 1024; ++fd) {
+    size = sizeof address;
+    const bool peer = ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    if (peer && address.sin_port == local.sin_port && address.sin_addr.s_addr == local.sin_addr.s_addr) return fd;
+  }
+  return -1;
+}
+
+// The kernel acknowledges, and so frees send buffer, in real time, while the virtual clock may pass a send time-out
+// in a few microseconds. Once the buffer is full, this waits until what is in flight has been acknowledged, so that
+// the time-out starts only when nothing but a read by the peer can make room.
+void awaitAcknowledged(int fd) {
+  for (int k = 0; k < 5000; ++k) {
+    pollfd entry{fd, POLLOUT, 0};
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::poll(&entry, 1, 0) != 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return;
+    if (info.tcpi_unacked == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // The other end of a session. It never blocks: it lets the control run until something has come.
 class Tool {
  public:
@@ -52,10 +80,15 @@ class Tool {
     return bytes;
   }
 
-  Bytes exchange(const Bytes& bytes) {
+  // `atRest` is called whenever the control's tasks have come to rest.
+  Bytes exchange(const Bytes& bytes, const std::function<void()>& atRest = {}) {
     send(bytes);
     Bytes reply;
-    (void)rig_.runUntil([&] { return !reply.empty() || !(reply = waiting()).empty(); }, 5s);
+    const auto arrived = [&] {
+      if (atRest) atRest();
+      return !reply.empty() || !(reply = waiting()).empty();
+    };
+    (void)rig_.runUntil(arrived, 5s);
     return reply;
   }
 
@@ -63,11 +96,12 @@ class Tool {
     EXPECT_EQ(exchange(frame(0, {0})), (Bytes{0, 0, 4, 4, 0, 0x10, 0}));
     return *this;
   }
-  Bytes ask(const Bytes& request) {
-    const Bytes reply = exchange(frame(1, request));
+  Bytes ask(const Bytes& request, const std::function<void()>& atRest = {}) {
+    const Bytes reply = exchange(frame(1, request), atRest);
     return reply.size() < 3 ? Bytes{} : Bytes(reply.begin() + 3, reply.end());
   }
   bool closed() { return waiting().empty() && closed_; }
+  int descriptor() const { return socket_.get(); }
   void hangUp() { socket_ = {}; }
 
  private:
@@ -190,10 +224,15 @@ TEST_F(Tcp, ASessionThatNeverReadsHoldsTheOthersOnceAndIsClosed) {
   deaf.connect();
   other.connect();
   deaf.send(repeated(frame(1, Bytes{0x2B} + u32(0xD0100001) + u32(0) + u32(1)), 4000));
+  const int deafEnd = servedEnd(deaf.descriptor());
+  ASSERT_GE(deafEnd, 0);
+  const auto settle = [&] {
+    if (slot(0).session.isOpen()) awaitAcknowledged(deafEnd);
+  };
   std::vector<int64_t> longWaits;
   for (int k = 0; k < 300; ++k) {
     const int64_t before = rig.nowMs();
-    ASSERT_EQ(other.ask({0x00}), Bytes{0});
+    ASSERT_EQ(other.ask({0x00}, settle), Bytes{0});
     if (rig.nowMs() - before > 1000) longWaits.push_back(rig.nowMs() - before);
   }
   EXPECT_THAT(longWaits, ElementsAre(testing::AllOf(testing::Ge(2000), testing::Le(2050))));
