@@ -85,8 +85,9 @@ std::optional<ValueLog::Reading> ValueLog::readIntoBuffer() {
   const auto writeCount = reader.number<uint32_t>();
   if (!writeCount) return Reading{.faultyField = "count"};
   // The count is sound even where the values are not, and writes go on counting from it.
-  if (*highestIndex < 0 || *highestIndex > kHighestIndex)
+  if (*highestIndex < 0 || *highestIndex > kHighestIndex) {
     return Reading{.writeCount = *writeCount, .faultyField = "buffer"};
+  }
 
   for (int32_t index = 0; index <= *highestIndex; ++index) {
     const auto value = reader.number<float>();
