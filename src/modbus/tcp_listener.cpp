@@ -59,22 +59,31 @@ void TcpListener::acceptConnections() {
   }
 }
 
-// Takes every connection that waits, so that none is left in the backlog. One for which no room is left, or that the
-// other CPU serves, is closed.
+// Takes every connection that waits, so that none is left in the backlog. One that the other CPU serves is closed.
 void TcpListener::admitWaiting() {
   platform::Sockets& sockets = context_.platform.sockets;
   // A flood of connections must not keep the listener from its sleep.
   for (size_t taken = 0; taken < kNewcomers; ++taken) {
     SocketId accepted = sockets.accept(listening_, nullptr);
     if (accepted == SocketId::None) return;
-    const auto room = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
-    if (servedHere() && room != newcomers_.end() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
+    if (servedHere() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
         sockets.setOption(accepted, SocketOption::NoDelay, 1)) {
-      *room = {.socket = accepted, .acceptedMs = pausedMs_};
+      room() = {.socket = accepted, .acceptedMs = pausedMs_};
     } else {
       close(accepted);
     }
   }
+}
+
+// When the table is full, the connection that has waited longest for its first request gives way, so that silent
+// peers cannot keep a client out.
+TcpListener::Newcomer& TcpListener::room() {
+  const auto free = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
+  if (free != newcomers_.end()) return *free;
+  Newcomer& longest = *std::ranges::max_element(
+      newcomers_, {}, [&](const Newcomer& newcomer) { return pausedMs_ - newcomer.acceptedMs; });
+  drop(longest);
+  return longest;
 }
 
 void TcpListener::lookAt(Newcomer& newcomer) {
@@ -82,8 +91,7 @@ void TcpListener::lookAt(Newcomer& newcomer) {
       newcomer.reader.look(context_.platform.sockets, newcomer.socket, newcomer.request);
   if (count == 0 && pausedMs_ - newcomer.acceptedMs <= TCP_scan_timeout) return;
   if (count > 0) place(newcomer.socket, std::span(newcomer.request).first(count));
-  close(newcomer.socket);
-  newcomer = {};
+  drop(newcomer);
 }
 
 // Leaves `accepted` empty if a slot has taken the connection.
@@ -95,6 +103,11 @@ void TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
       return connections_.handOver(port, std::exchange(accepted, SocketId::None), request);
     }
   }
+}
+
+void TcpListener::drop(Newcomer& newcomer) {
+  close(newcomer.socket);
+  newcomer = {};
 }
 
 bool TcpListener::hasListenerRow() const { return context_.platform.devices.sockState(TCPModPort) != nullptr; }

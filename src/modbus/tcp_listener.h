@@ -42,9 +42,11 @@ class TcpListener {
   bool listen();
   void acceptConnections();
   void admitWaiting();
+  Newcomer& room();
   // Hands the connection over once its first request has come, or closes it when no slot takes it.
   void lookAt(Newcomer& newcomer);
   void place(platform::SocketId& accepted, std::span<const uint8_t> request);
+  void drop(Newcomer& newcomer);
   bool hasListenerRow() const;
   bool servedHere() const;
   void close(platform::SocketId& socket);

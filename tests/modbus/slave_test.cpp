@@ -49,6 +49,13 @@ class SlaveTest : public Station {
 
   Wire connect() { return Wire::tcp(rig.tcpPort(502)); }
 
+  // A libmodbus client that reads once over a connection of its own, and closes it as it returns.
+  bool answered() {
+    const Wire wire = connect();
+    std::array<uint16_t, 1> word{};
+    return LibmodbusMaster::tcp(rig.queue, wire, 2).call(modbus_read_input_registers, 0, 1, word.data()) == 1;
+  }
+
   std::string askAscii(std::string_view line) {
     serialLine.send(bytesOf(line));
     return serialLine.receiveLine(rig.queue);
@@ -254,12 +261,6 @@ TEST_F(SlaveTest, AMuteClientGoesAfter21SecondsOrWithTheListener) {
 
 TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
   start(kTcp1Device, 2);
-  // Each client goes as it returns, and the unit has one slot.
-  const auto answered = [&] {
-    const Wire wire = connect();
-    std::array<uint16_t, 1> word{};
-    return LibmodbusMaster::tcp(rig.queue, wire, 2).call(modbus_read_input_registers, 0, 1, word.data()) == 1;
-  };
   connect().close();
   EXPECT_TRUE(answered());
   EXPECT_TRUE(answered());
@@ -275,6 +276,18 @@ TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
   EXPECT_FALSE(stalled.front().isClosed());
   rig.runFor(3s);
   for (const Wire& wire : stalled) EXPECT_TRUE(wire.isClosed());
+}
+
+TEST_F(SlaveTest, ThirtyTwoSilentConnectionsGiveWayToANewClientOldestFirst) {
+  start(kTcp1Device, 2);
+  std::vector<Wire> silent;
+  for (int k = 0; k < 32; ++k) {
+    silent.push_back(connect());
+    rig.runFor(20ms);  // past the backlog, so that each has waited longer than the next
+  }
+  EXPECT_TRUE(answered());
+  EXPECT_TRUE(silent.front().isClosed());
+  for (size_t k = 1; k < silent.size(); ++k) EXPECT_FALSE(silent[k].isClosed()) << k;
 }
 
 TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {
