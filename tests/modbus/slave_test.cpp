@@ -290,6 +290,21 @@ TEST_F(SlaveTest, ThirtyTwoSilentConnectionsGiveWayToANewClientOldestFirst) {
   for (size_t k = 1; k < silent.size(); ++k) EXPECT_FALSE(silent[k].isClosed()) << k;
 }
 
+TEST_F(SlaveTest, AClientThatClosesAndDialsAgainAtOnceIsServed) {
+  start(kTcp1Device, 2);
+  // Even before its first request was answered.
+  Wire::tcp(rig.tcpPort(502)).send(support::fromHex(kTcpRead2));
+  EXPECT_EQ(connect().exchange(rig.queue, kTcpRead2), kTcpReply2);
+
+  // The phase of the first dial moves through a whole look of a free slot, so the redial meets each phase of the
+  // slave's poll.
+  for (int phase = 0; phase < 41; ++phase) {
+    rig.runFor(phase * 5ms);
+    ASSERT_TRUE(answered()) << phase;
+    EXPECT_TRUE(answered()) << phase;
+  }
+}
+
 TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {
   start(kTcp1Device, 200);
   EXPECT_THAT(rig.events(), ElementsAre(support::event(6, "Modbus Slave exceeded 200 port instances")));
