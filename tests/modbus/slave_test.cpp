@@ -280,10 +280,17 @@ TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
 
 TEST_F(SlaveTest, ThirtyTwoSilentConnectionsGiveWayToANewClientOldestFirst) {
   start(kTcp1Device, 2);
+  // One that comes and goes frees the first place in the table for a later one, so the oldest is not the first there.
+  Wire gone = connect();
+  rig.runFor(20ms);
   std::vector<Wire> silent;
   for (int k = 0; k < 32; ++k) {
     silent.push_back(connect());
     rig.runFor(20ms);  // past the backlog, so that each has waited longer than the next
+    if (k == 0) {
+      gone.close();
+      rig.runFor(20ms);
+    }
   }
   EXPECT_TRUE(answered());
   EXPECT_TRUE(silent.front().isClosed());
