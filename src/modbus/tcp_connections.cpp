@@ -90,6 +90,12 @@ void TcpConnections::closeIfServing(int port) {
 
 bool TcpConnections::isFree(int port) { return isSlot(port) && state(port) == SlotState::Free; }
 
+bool TcpConnections::peerHasGone(int port) {
+  if (!isSlot(port) || (state(port) != SlotState::Serving && state(port) != SlotState::RequestHeld)) return false;
+  const SocketId socket = devices_.sockState(port)->socket;
+  return socket != SocketId::None && context_.platform.sockets.peerClosed(socket);
+}
+
 void TcpConnections::handOver(int port, SocketId socket, std::span<const uint8_t> firstRequest) {
   const SocketId stale = std::exchange(devices_.sockState(port)->socket, socket);
   decodeTcp(firstRequest, heldRequests_[port]);

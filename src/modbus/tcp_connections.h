@@ -41,6 +41,8 @@ class TcpConnections {
 
   // For the listener. A free slot takes over the socket, and holds the request until its slave comes for it.
   bool isFree(int port);
+  // A served slot whose client has closed: its slave frees it at its next read.
+  bool peerHasGone(int port);
   void handOver(int port, platform::SocketId socket, std::span<const uint8_t> firstRequest);
 
  private:

@@ -59,42 +59,79 @@ void TcpListener::acceptConnections() {
   }
 }
 
-// Takes every connection that waits, so that none is left in the backlog. One for which no room is left, or that the
-// other CPU serves, is closed.
+// Takes every connection that waits, so that none is left in the backlog. One that the other CPU serves is closed.
 void TcpListener::admitWaiting() {
   platform::Sockets& sockets = context_.platform.sockets;
   // A flood of connections must not keep the listener from its sleep.
   for (size_t taken = 0; taken < kNewcomers; ++taken) {
     SocketId accepted = sockets.accept(listening_, nullptr);
     if (accepted == SocketId::None) return;
-    const auto room = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
-    if (servedHere() && room != newcomers_.end() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
+    if (servedHere() && sockets.setOption(accepted, SocketOption::NonBlocking, 1) &&
         sockets.setOption(accepted, SocketOption::NoDelay, 1)) {
-      *room = {.socket = accepted, .acceptedMs = pausedMs_};
+      room() = {.socket = accepted, .acceptedMs = pausedMs_};
     } else {
       close(accepted);
     }
   }
 }
 
+// When the table is full, the connection that has waited longest for its first request gives way, so that silent
+// peers cannot keep a client out. One that has sent its request is waiting only for a slot, and goes last.
+TcpListener::Newcomer& TcpListener::room() {
+  const auto free = std::ranges::find(newcomers_, SocketId::None, &Newcomer::socket);
+  if (free != newcomers_.end()) return *free;
+  Newcomer& longest = *std::ranges::max_element(newcomers_, {}, [&](const Newcomer& newcomer) {
+    return std::pair(newcomer.requestBytes == 0, pausedMs_ - newcomer.acceptedMs);
+  });
+  drop(longest);
+  return longest;
+}
+
 void TcpListener::lookAt(Newcomer& newcomer) {
-  const platform::DeviceResult count =
-      newcomer.reader.look(context_.platform.sockets, newcomer.socket, newcomer.request);
-  if (count == 0 && pausedMs_ - newcomer.acceptedMs <= TCP_scan_timeout) return;
-  if (count > 0) place(newcomer.socket, std::span(newcomer.request).first(count));
-  close(newcomer.socket);
-  newcomer = {};
+  if (newcomer.requestBytes == 0) {
+    const platform::DeviceResult count =
+        newcomer.reader.look(context_.platform.sockets, newcomer.socket, newcomer.request);
+    if (count == 0 && !hasTimedOut(newcomer)) return;
+    if (count <= 0) return drop(newcomer);
+    newcomer.requestBytes = static_cast<size_t>(count);
+  }
+  const std::span<const uint8_t> request = std::span(newcomer.request).first(newcomer.requestBytes);
+  if (place(newcomer.socket, request)) {
+    newcomer = {};
+  } else if (hasTimedOut(newcomer) || !slotIsBeingFreed(request)) {
+    drop(newcomer);
+  }
 }
 
 // Leaves `accepted` empty if a slot has taken the connection.
-void TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
+bool TcpListener::place(SocketId& accepted, std::span<const uint8_t> request) {
   for (const Slave& slave : TCPMods) {
     const int port = context_.values[slave.port];
     if (static_cast<uint8_t>(context_.values[slave.unit]) == request[kMbapSize + kAddressAt] &&
         connections_.isFree(port)) {
-      return connections_.handOver(port, std::exchange(accepted, SocketId::None), request);
+      connections_.handOver(port, std::exchange(accepted, SocketId::None), request);
+      return true;
     }
   }
+  return false;
+}
+
+// A client that closes and dials again at once finds its old slot still taken, until the slave's next read sees the
+// close and frees it. The listener waits for that rather than turn the client away.
+bool TcpListener::slotIsBeingFreed(std::span<const uint8_t> request) {
+  return std::ranges::any_of(TCPMods, [&](const Slave& slave) {
+    return static_cast<uint8_t>(context_.values[slave.unit]) == request[kMbapSize + kAddressAt] &&
+           connections_.peerHasGone(context_.values[slave.port]);
+  });
+}
+
+bool TcpListener::hasTimedOut(const Newcomer& newcomer) const {
+  return pausedMs_ - newcomer.acceptedMs > TCP_scan_timeout;
+}
+
+void TcpListener::drop(Newcomer& newcomer) {
+  close(newcomer.socket);
+  newcomer = {};
 }
 
 bool TcpListener::hasListenerRow() const { return context_.platform.devices.sockState(TCPModPort) != nullptr; }

@@ -30,21 +30,28 @@ class TcpListener {
     Handle<int32_t> unit;
   };
 
-  // A connection whose first request is still awaited. Each has its own time-out, so none holds up another.
+  // A connection whose first request is still awaited, or whose slot is still being freed. Each has its own time-out,
+  // so none holds up another.
   struct Newcomer {
     platform::SocketId socket = platform::SocketId::None;
     uint32_t acceptedMs = 0;
     platform::TcpFrameReader reader;
     std::array<uint8_t, kFrameCapacity> request{};
+    size_t requestBytes = 0;  // 0 until the first request is whole
   };
   static constexpr size_t kNewcomers = 32;
 
   bool listen();
   void acceptConnections();
   void admitWaiting();
-  // Hands the connection over once its first request has come, or closes it when no slot takes it.
+  Newcomer& room();
+  // Hands the connection over once its first request has come and a slot is free. Closes it when no slot is free or
+  // about to be.
   void lookAt(Newcomer& newcomer);
-  void place(platform::SocketId& accepted, std::span<const uint8_t> request);
+  bool place(platform::SocketId& accepted, std::span<const uint8_t> request);
+  bool slotIsBeingFreed(std::span<const uint8_t> request);
+  bool hasTimedOut(const Newcomer& newcomer) const;
+  void drop(Newcomer& newcomer);
   bool hasListenerRow() const;
   bool servedHere() const;
   void close(platform::SocketId& socket);

@@ -49,6 +49,13 @@ class SlaveTest : public Station {
 
   Wire connect() { return Wire::tcp(rig.tcpPort(502)); }
 
+  // A libmodbus client that reads once over a connection of its own, and closes it as it returns.
+  bool answered() {
+    const Wire wire = connect();
+    std::array<uint16_t, 1> word{};
+    return LibmodbusMaster::tcp(rig.queue, wire, 2).call(modbus_read_input_registers, 0, 1, word.data()) == 1;
+  }
+
   std::string askAscii(std::string_view line) {
     serialLine.send(bytesOf(line));
     return serialLine.receiveLine(rig.queue);
@@ -254,12 +261,6 @@ TEST_F(SlaveTest, AMuteClientGoesAfter21SecondsOrWithTheListener) {
 
 TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
   start(kTcp1Device, 2);
-  // Each client goes as it returns, and the unit has one slot.
-  const auto answered = [&] {
-    const Wire wire = connect();
-    std::array<uint16_t, 1> word{};
-    return LibmodbusMaster::tcp(rig.queue, wire, 2).call(modbus_read_input_registers, 0, 1, word.data()) == 1;
-  };
   connect().close();
   EXPECT_TRUE(answered());
   EXPECT_TRUE(answered());
@@ -275,6 +276,40 @@ TEST_F(SlaveTest, AClientThatHasGoneOrStalledHoldsOnlyItself) {
   EXPECT_FALSE(stalled.front().isClosed());
   rig.runFor(3s);
   for (const Wire& wire : stalled) EXPECT_TRUE(wire.isClosed());
+}
+
+TEST_F(SlaveTest, ThirtyTwoSilentConnectionsGiveWayToANewClientOldestFirst) {
+  start(kTcp1Device, 2);
+  // One that comes and goes frees the first place in the table for a later one, so the oldest is not the first there.
+  Wire gone = connect();
+  rig.runFor(20ms);
+  std::vector<Wire> silent;
+  for (int k = 0; k < 32; ++k) {
+    silent.push_back(connect());
+    rig.runFor(20ms);  // past the backlog, so that each has waited longer than the next
+    if (k == 0) {
+      gone.close();
+      rig.runFor(20ms);
+    }
+  }
+  EXPECT_TRUE(answered());
+  EXPECT_TRUE(silent.front().isClosed());
+  for (size_t k = 1; k < silent.size(); ++k) EXPECT_FALSE(silent[k].isClosed()) << k;
+}
+
+TEST_F(SlaveTest, AClientThatClosesAndDialsAgainAtOnceIsServed) {
+  start(kTcp1Device, 2);
+  // Even before its first request was answered.
+  Wire::tcp(rig.tcpPort(502)).send(support::fromHex(kTcpRead2));
+  EXPECT_EQ(connect().exchange(rig.queue, kTcpRead2), kTcpReply2);
+
+  // The phase of the first dial moves through a whole look of a free slot, so the redial meets each phase of the
+  // slave's poll.
+  for (int phase = 0; phase < 41; ++phase) {
+    rig.runFor(phase * 5ms);
+    ASSERT_TRUE(answered()) << phase;
+    EXPECT_TRUE(answered()) << phase;
+  }
 }
 
 TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {
