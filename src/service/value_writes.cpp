@@ -18,7 +18,6 @@ using platform::PairMessageKind;
 
 constexpr float kRelativeStep = 0.101f;
 constexpr float kMinimumStep = 0.0101f;
-constexpr size_t kLongestWrittenText = 38;
 
 // False for not-a-number.
 template <class T>

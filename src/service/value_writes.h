@@ -6,6 +6,9 @@
 
 namespace kest::service {
 
+// A written text keeps at most so many characters of its slot.
+inline constexpr size_t kLongestWrittenText = 38;
+
 // While the control runs, a tool may move a real by at most a tenth at a time.
 enum class StepRule { Applies, Waived };
 

@@ -43,10 +43,7 @@ void Console::get(Arguments arguments) {
   out_ << lines;
 }
 
-void Console::set(Arguments arguments) {
-  const NamedValue named = values_.find(arguments[0]);
-  values_.write(named, parseValue(arguments[1], named.type()));
-}
+void Console::set(Arguments arguments) { values_.write(values_.find(arguments[0]), arguments[1]); }
 
 void Console::expect(Arguments arguments) {
   const NamedValue named = values_.find(arguments[0]);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "host/console/mistake.h"
@@ -13,6 +14,8 @@ namespace kest::host {
 namespace {
 
 constexpr size_t kLongestLine = 65'536;
+// Some editors begin a UTF-8 file with it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -24,6 +27,7 @@ std::optional<std::string> LineReader::take() {
 
     std::string line = buffer_.substr(0, end);
     buffer_.erase(0, line.size() + 1);
+    if (std::exchange(firstLine_, false) && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (std::exchange(skipping_, !complete)) continue;
     if (line.size() > kLongestLine) throw Mistake("a line of at most 65536 characters", "a longer one");
     return line;

@@ -13,7 +13,8 @@ class LineReader {
   // The descriptor stays the caller's.
   explicit LineReader(int fd) : fd_(fd) {}
 
-  // The next line, without its end, if one has arrived. Throws Mistake for one that is too long, and skips it.
+  // The next line, without its end and the first without a byte-order mark, if one has arrived. Throws Mistake for one
+  // that is too long, and skips it.
   std::optional<std::string> take();
   // Takes in what comes within this time. Throws Mistake when the descriptor cannot be read.
   void receive(std::chrono::milliseconds patience);
@@ -26,6 +27,7 @@ class LineReader {
   std::string buffer_;
   bool ended_ = false;
   bool skipping_ = false;  // the rest of a line that was too long
+  bool firstLine_ = true;
 };
 
 }  // namespace kest::host

@@ -7,6 +7,7 @@
 
 #include "host/console/mistake.h"
 #include "host/library/socket_address.h"
+#include "service/value_writes.h"
 
 namespace kest::host {
 namespace {
@@ -68,11 +69,13 @@ std::string NamedValues::show(const NamedValue& named) const {
   return formatValue(value);
 }
 
-void NamedValues::write(const NamedValue& named, const Value& value) {
+void NamedValues::write(const NamedValue& named, const Word& word) {
+  // The write keeps no more of a text, and would drop the rest unsaid.
+  const Value value = parseValue(word, named.type(), service::kLongestWrittenText);
   if (!isTunable(named) && !(named.signal && named.signal->set)) {
     throw Mistake("a tunable or a board input", named.name + ", which is read-only");
   }
-  checkLimits(named, value);
+  checkLimits(named, value, word);
   if (named.signal) {
     named.signal->set(named.type() == ValueType::Bool ? static_cast<float>(std::get<bool>(value))
                                                       : std::get<float>(value));
@@ -84,7 +87,7 @@ void NamedValues::write(const NamedValue& named, const Value& value) {
   controller_.call([&](module::Module& module) {
     accepted = std::visit([&](const auto& typed) { return module.tune(named.row->slot, typed); }, value);
   });
-  if (!accepted) throw Mistake("a value that " + named.name + " accepts", formatValue(value));
+  if (!accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
 }
 
 void NamedValues::list(std::string_view prefix, std::ostream& out) const {
@@ -119,11 +122,12 @@ std::optional<NamedValues::Limits> NamedValues::limitsOf(const NamedValue& named
   return std::nullopt;
 }
 
-void NamedValues::checkLimits(const NamedValue& named, const Value& value) const {
+// Shows the value as typed: the real it was read as may have other digits.
+void NamedValues::checkLimits(const NamedValue& named, const Value& value, const Word& word) const {
   const auto limits = limitsOf(named);
   if (!limits || (numberOf(value) >= numberOf(limits->minimum) && numberOf(value) <= numberOf(limits->maximum))) return;
   throw Mistake(formatValue(limits->minimum) + " to " + formatValue(limits->maximum) + " for " + named.name,
-                formatValue(value));
+                word.shown());
 }
 
 std::string NamedValues::nearestTo(std::string_view name) const {

@@ -30,8 +30,9 @@ class NamedValues {
   NamedValue find(const Word& name) const;
   Value read(const NamedValue& named) const;
   std::string show(const NamedValue& named) const;
-  // Throws Mistake for what is no tunable or board input, and for a value outside its limits.
-  void write(const NamedValue& named, const Value& value);
+  // Throws Mistake for a word that gives no value of its type, for what is no tunable or board input, and for a value
+  // outside its limits.
+  void write(const NamedValue& named, const Word& word);
   // A line for each name with this beginning.
   void list(std::string_view prefix, std::ostream& out) const;
 
@@ -43,7 +44,7 @@ class NamedValues {
 
   void forEach(const std::function<void(const NamedValue&)>& visit) const;
   std::optional<Limits> limitsOf(const NamedValue& named) const;
-  void checkLimits(const NamedValue& named, const Value& value) const;
+  void checkLimits(const NamedValue& named, const Value& value, const Word& word) const;
   std::string nearestTo(std::string_view name) const;
 
   Controller& controller_;

@@ -58,13 +58,6 @@ HVTime parseTime(const Word& word) {
   return {static_cast<uint32_t>(total / perSecond), static_cast<uint32_t>(total % perSecond)};
 }
 
-TextSlot parseText(const Word& word) {
-  if (!word.quoted) throw Mistake("a text in double quotes", word.shown());
-  const TextSlot text{std::string_view(word.text)};
-  if (text.view() != word.text) throw Mistake("a text of at most 39 characters", word.shown());
-  return text;
-}
-
 std::string format(bool value) { return value ? "1" : "0"; }
 std::string format(int32_t value) { return std::to_string(value); }
 std::string format(HVTime value) {
@@ -76,6 +69,28 @@ std::string format(float value) {
   std::array<char, 32> text{};
   std::to_chars(text.begin(), text.end() - 1, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
   return text.data();
+}
+
+// from_chars says only that a real is out of range, not on which side.
+float parseReal(const Word& word) {
+  const auto real = parseNumber<float>(word.text);
+  const auto wide = real || word.quoted ? std::nullopt : parseNumber<long double>(word.text);
+  if (!wide) return require(real, word, "a real number");
+  const bool tiny = std::abs(*wide) < 1;
+  throw Mistake(std::string("a real number within the range of a 32-bit real (") +
+                    (tiny ? "0, or at least " + format(std::numeric_limits<float>::denorm_min())
+                          : "at most " + format(std::numeric_limits<float>::max())) +
+                    " in size)",
+                word.shown());
+}
+
+TextSlot parseText(const Word& word, size_t longest) {
+  if (!word.quoted) throw Mistake("a text in double quotes", word.shown());
+  if (word.text.find('\0') != std::string::npos) throw Mistake("a text without a zero byte", word.shown());
+  if (word.text.size() > longest) {
+    throw Mistake("a text of at most " + std::to_string(longest) + " characters", word.shown());
+  }
+  return std::string_view(word.text);
 }
 
 }  // namespace
@@ -92,13 +107,13 @@ std::string formatValue(const Value& value) {
   return std::visit([](const auto& typed) { return format(typed); }, value);
 }
 
-Value parseValue(const Word& word, ValueType type) {
+Value parseValue(const Word& word, ValueType type, size_t longestText) {
   switch (type) {
     case ValueType::Bool: return require(parseBoolean(word.text), word, "0 or 1");
-    case ValueType::Real: return require(parseNumber<float>(word.text), word, "a real number");
+    case ValueType::Real: return parseReal(word);
     case ValueType::Int: return require(parseInteger(word.text), word, "an integer");
     case ValueType::Time: return parseTime(word);
-    default: return parseText(word);
+    default: return parseText(word, longestText);
   }
 }
 

@@ -16,8 +16,8 @@ using Value = std::variant<bool, float, int32_t, HVTime, TextSlot>;
 double numberOf(const Value& value);
 // A real has the fewest digits that give it back exactly, and a time is in seconds.
 std::string formatValue(const Value& value);
-// An integer may also be hexadecimal (0x1F) or an IPv4 address.
-Value parseValue(const Word& word, ValueType type);
+// An integer may also be hexadecimal (0x1F) or an IPv4 address. A text has at most `longestText` characters.
+Value parseValue(const Word& word, ValueType type, size_t longestText = TextSlot::kMaxLength);
 Time parseSeconds(const Word& word);
 
 // What `expect` and `until` ask of a value.

@@ -57,6 +57,17 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"set CNFG_SIO.COMM1_PORT.BAUD 13", "expected 1 to 12 for CNFG_SIO.COMM1_PORT.BAUD, found 13"},
       {"set CNFG_SIO.COMM1_PORT.BAUD 2.5", "expected an integer, found 2.5"},
       {"set board.analog_in.2 nan", "expected a real number, found nan"},
+      {"set board.analog_in.2 1e39",
+       "expected a real number within the range of a 32-bit real (at most 3.4028235e+38 in size), found 1e39"},
+      {"set board.analog_in.2 -1e-50",
+       "expected a real number within the range of a 32-bit real (0, or at least 1e-45 in size), found -1e-50"},
+      {"set CNFG_SETPT.QT_RATED 99999999", "expected 1 to 35000 for CNFG_SETPT.QT_RATED, found 99999999"},
+      {"set ALARMS.ALM_FO.IN_1 \"ab\\x00c\"", "expected a text without a zero byte, found \"ab\\x00c\""},
+      {"set ALARMS.ALM_FO.IN_1 \"" + std::string(39, 'x') + "\"",
+       "expected a text of at most 38 characters, found \"" + std::string(39, 'x') + "\""},
+      {"set ALARMS.ALM_FO.IN_1 \"" + std::string(38, 'x') + "\"", ""},
+      {"expect ALARMS.ALM_FO.IN_1 == \"" + std::string(38, 'x') + "\"", ""},
+      {"expect ALARMS.ALM_FO.IN_1 != \"" + std::string(39, 'x') + "\"", ""},
       {"set board.estop 2", "expected 0 or 1, found 2"},
       {"set board.relay.1 1", "expected a tunable or a board input, found board.relay.1, which is read-only"},
       {"expect CNFG_SIO.COMM1_PORT.BAUD == 12", ""},
@@ -102,6 +113,10 @@ TEST_F(ConsoleTest, AMistakeInAnIncludedFileNamesItsOwnLine) {
   EXPECT_EQ(answer("include " + folder + "/outer.kest"),
             folder + "/parts/inner.kest:3: expected board.estop == 1, found 0");
   EXPECT_FALSE(unit.controller.board.estop());
+
+  unit.folder.write("marked.kest", "\xEF\xBB\xBFset board.estop 1\n");
+  EXPECT_EQ(answer("include " + folder + "/marked.kest"), "");
+  EXPECT_TRUE(unit.controller.board.estop());
 
   unit.folder.write("loop.kest", "include loop.kest\n");
   EXPECT_THAT(answer("include " + folder + "/loop.kest"), HasSubstr("loop.kest:1: expected includes at most 32 deep"));
