@@ -28,11 +28,13 @@ Movement commandedMovement(const Sheet& man) {
   auto go = man.ONE_SHOT("GOTO_OS", tunable(false), {.length = tunable(0.32f, 0, 5)});
   // The ramp learns a new target only one pass after the pulse begins, and tells of its arrival a pass later still.
   // Until then its arrival is at the old target, which must not end the move that has just begun: in the pass in which
-  // the pulse begins, and while the ramp's last report comes from before it ran the go-to. Only those passes are
-  // left out, since a pulse that is still on would start an arrived go-to again.
+  // the pulse begins, while the ramp's last report comes from before it ran the go-to, and while the ramp stands at
+  // another target than the one now given, as when a new go-to begins just as the last one arrives. Only those passes
+  // are left out, since a pulse that is still on would start an arrived go-to again.
   auto begins = go && !man.ZMINUS1_B("GOTO_OS_Z", go);
   auto notYetRun = previous(man["GOTO_CMD.B_ACTION"]) && !equal(Int(man["MAN_DMD.POS_SEL"]), kGoToPosition);
-  auto arrived = Bool(man["P_LIM_4_Z.ZMINUS1_B"]) && !(begins || notYetRun);
+  auto atTarget = equal(Real(man["MAN_DMD_Z.ZMINUS1"]), Real(man["ENTR_SETPT_A_SW.A_SW"]));
+  auto arrived = Bool(man["P_LIM_4_Z.ZMINUS1_B"]) && atTarget && !(begins || notYetRun);
   auto goTo = man.B_ACTION(
       "GOTO_CMD",
       {.on = {go}, .unless = {arrived, kDisabled, lowerKey, raiseKey}, .qualifier = tunable(kStored, 1, 8)});
