@@ -8,6 +8,9 @@ namespace {
 
 enum Key { kRaise = 1, kLower };
 
+// The manual ramp's position for a go-to, which its POS_SEL shows while it runs one.
+constexpr int kGoToPosition = 5;
+
 constexpr const char* kDisabled = "HP_MAN_ENBL.DISABLED.NOT";
 
 struct Movement {
@@ -24,9 +27,14 @@ Movement commandedMovement(const Sheet& man) {
 
   auto go = man.ONE_SHOT("GOTO_OS", tunable(false), {.length = tunable(0.32f, 0, 5)});
   // The ramp learns a new target only one pass after the pulse begins, and tells of its arrival a pass later still.
-  // Until then its arrival is at the old target, which must not end the move that has just begun.
-  auto starting = go || man.ZMINUS1_B("GOTO_OS_Z", go);
-  auto arrived = Bool(man["P_LIM_4_Z.ZMINUS1_B"]) && !starting;
+  // Until then its arrival is at the old target, which must not end the move that has just begun: in the pass in which
+  // the pulse begins, while the ramp's last report comes from before it ran the go-to, and while the ramp stands at
+  // another target than the one now given, as when a new go-to begins just as the last one arrives. Only those passes
+  // are left out, since a pulse that is still on would start an arrived go-to again.
+  auto begins = go && !man.ZMINUS1_B("GOTO_OS_Z", go);
+  auto notYetRun = previous(man["GOTO_CMD.B_ACTION"]) && !equal(Int(man["MAN_DMD.POS_SEL"]), kGoToPosition);
+  auto atTarget = equal(Real(man["MAN_DMD_Z.ZMINUS1"]), Real(man["ENTR_SETPT_A_SW.A_SW"]));
+  auto arrived = Bool(man["P_LIM_4_Z.ZMINUS1_B"]) && atTarget && !(begins || notYetRun);
   auto goTo = man.B_ACTION(
       "GOTO_CMD",
       {.on = {go}, .unless = {arrived, kDisabled, lowerKey, raiseKey}, .qualifier = tunable(kStored, 1, 8)});
@@ -89,7 +97,7 @@ Real rampDemand(const Sheet& man, const Movement& movement) {
                                                    {tracking, valve},
                                                    {movement.lower, 0},
                                                    {movement.raise, 100},
-                                                   {movement.goTo, man["ENTR_SETPT_A_SW.A_SW"]}},
+                                                   {at(kGoToPosition, movement.goTo), man["ENTR_SETPT_A_SW.A_SW"]}},
                                      .rates = {{leaving, man["SOFT_DIS_RATE.MULTIPLY"]}, {tracking, kInstant}},
                                      .rate = "IFACE_IN_HP_MAN.MAN_RATE.A_NAME"});
   man.ZMINUS1_B("P_LIM_4_Z", demand["P_LIM_5"]);  // arrived at the entered demand
