@@ -112,8 +112,9 @@ void Module::stopServices() {
 // The terminal task makes the saves that the application asks for. It must not be ended in the middle of one, and one
 // that it has yet to make is made here. After that no save begins.
 void Module::endHousekeeping() {
-  // The last pass of the slowest group can ask for a save after the last tick has passed requests on.
-  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest];
+  // The last pass of the slowest group can ask for a save after the last tick has passed requests on, and a save
+  // command given since that pass has yet to reach the request.
+  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest] || values_[generated::saveCommand];
   tunables_.holdMutex();
   const bool saveOutstanding = housekeeping_.stop();
   tunables_.releaseMutex();
