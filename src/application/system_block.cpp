@@ -27,6 +27,8 @@ void systemBlock(Diagram& diagram) {
 
   diagram.publish("stopAndLockPermissive", Bool("CALMODE.CALPERM.B_NAME"));
   diagram.publish("saveRequest", Bool("MASTER.EE_UPDATE.B_NAME"));
+  // The save command of tools and the console, which a stop looks at itself: it can come after the last pass.
+  diagram.publish("saveCommand", Bool("MASTER.SAVETUNES.IN_1"));
   diagram.publish("outputLockRequest", Bool("MASTER.IOLOCK_CMD.B_NAME"));
   diagram.publish("applicationTimeOfDay", Time("KESTK9T_IO.RTC.TOD"));
 }

@@ -110,6 +110,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   // service_calls.cpp
   void startServiceProtocol();
   void closeServiceProtocol() override;
+  void closeServiceProtocolHoldingSaves();
   void restartControl() override;
   std::string identifier(service::SavedIdentifier which) const override;
   void setIdentifier(service::SavedIdentifier which, std::string_view text) override;

@@ -19,7 +19,15 @@ void Module::startServiceProtocol() {
       {.tcp = true, .serialSessions = 0, .levels = {kReadInfoLevel, kWriteInfoLevel, kServiceUserLevel}});
 }
 
+// The service task may be in the middle of a tool's save, and must not be ended there.
 void Module::closeServiceProtocol() {
+  if (!corvalin_.IsCorvalinRunning() || !tunables_.holdMutex()) return;
+  closeServiceProtocolHoldingSaves();
+  tunables_.releaseMutex();
+}
+
+// For the stop, which holds the tunables' mutex by now, or has given up a save that did not end.
+void Module::closeServiceProtocolHoldingSaves() {
   if (corvalin_.IsCorvalinRunning()) corvalin_.CorvalinClose();
 }
 

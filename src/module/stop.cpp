@@ -12,6 +12,7 @@ constexpr std::string_view kRefusalText = "Can not stop. SYS_INFO->STOP_PER fiel
 
 constexpr uint32_t kLastFramesMs = 200;  // longer than the slowest period
 constexpr uint32_t kTasksSettleMs = 1000;
+constexpr int32_t kLongestSaveMs = 60'000;  // many times the longest that a save takes
 constexpr uint32_t kDrainPollMs = 1000;
 constexpr int kDrainPolls = 40;
 constexpr int kNetworkTaskPriority = 20;
@@ -100,7 +101,7 @@ void Module::stopServices() {
   tRGEndLocation = 11;
   modbus_.stopSlavesAndMasters();
   tRGEndLocation = 13;
-  closeServiceProtocol();
+  closeServiceProtocolHoldingSaves();
   tRGEndLocation = 14;
 
   platform_.devices.DeleteDevs();
@@ -110,15 +111,15 @@ void Module::stopServices() {
 }
 
 // The terminal task makes the saves that the application asks for. It must not be ended in the middle of one, and one
-// that it has yet to make is made here. After that no save begins.
+// that it has yet to make is made here. After that no save begins. A save that never ends is given up, since the stop
+// must end.
 void Module::endHousekeeping() {
-  // The last pass of the slowest group can ask for a save after the last tick has passed requests on.
-  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest];
-  tunables_.holdMutex();
+  // The last pass of the slowest group can ask for a save after the last tick has passed requests on, and a save
+  // command given since that pass has yet to reach the request.
+  state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest] || values_[generated::saveCommand];
+  const bool held = tunables_.holdMutexUnlessStuck(kLongestSaveMs);
   const bool saveOutstanding = housekeeping_.stop();
-  tunables_.releaseMutex();
-  if (saveOutstanding) update_ee();
-  tunables_.holdMutex();
+  if (held && saveOutstanding) tunables_.updateHoldingMutex();
 }
 
 void Module::endLastTasks() {

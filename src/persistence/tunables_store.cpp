@@ -41,8 +41,14 @@ void TunablesStore::closeMutex() {
   platform_.os.HVOS_CloseSemaphore(std::exchange(update_ee_Mutex, SemaphoreId::None));
 }
 
-void TunablesStore::holdMutex() {
-  if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_WaitSemaphore(update_ee_Mutex);
+bool TunablesStore::holdMutex() {
+  return update_ee_Mutex == SemaphoreId::None || platform_.os.HVOS_WaitSemaphore(update_ee_Mutex);
+}
+
+bool TunablesStore::holdMutexUnlessStuck(int32_t timeoutMs) {
+  if (update_ee_Mutex == SemaphoreId::None || platform_.os.HVOS_WaitSemaphore(update_ee_Mutex, timeoutMs)) return true;
+  reportError(platform_, "Save of EE file " + fileName_ + " did not end in time and may be lost");
+  return false;
 }
 
 void TunablesStore::releaseMutex() {
@@ -61,6 +67,12 @@ void TunablesStore::init_eeram() {
 
 bool TunablesStore::update_ee() {
   holdMutex();
+  const bool saved = updateHoldingMutex();
+  releaseMutex();
+  return saved;
+}
+
+bool TunablesStore::updateHoldingMutex() {
   bindings_._SYS_INFO_EE_BUSY = true;
 
   const bool changed = rowsChanged() || CheckCorvalinVars() || dirty_;
@@ -69,7 +81,6 @@ bool TunablesStore::update_ee() {
 
   platform_.os.HVOS_SleepMillisec(kBusyHoldMs);
   bindings_._SYS_INFO_EE_BUSY = false;
-  releaseMutex();
   return saved;
 }
 

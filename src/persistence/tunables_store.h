@@ -30,7 +30,11 @@ class TunablesStore {
   void createMutex();
   void closeMutex();
   // Waits for a save in progress to end, and keeps the next from beginning until the mutex is released or closed.
-  void holdMutex();
+  // False when the mutex was closed meanwhile.
+  bool holdMutex();
+  // The same for a stop, which must end: it gives up on a save that has not ended after `timeoutMs`, and says that its
+  // settings may be lost. False then, and the mutex is not held.
+  bool holdMutexUnlessStuck(int32_t timeoutMs);
   void releaseMutex();
 
   // Restores every saved value; or, without a whole file of this build, gives each its default and writes a new file.
@@ -39,6 +43,8 @@ class TunablesStore {
   // Rewrites the file unless it already holds the live values. False, after a report, when that write failed. It takes
   // 200 ms and more, and lets more urgent tasks run meanwhile.
   bool update_ee();
+  // The same, for a caller that holds the mutex.
+  bool updateHoldingMutex();
 
  private:
   std::optional<SavedTunables> ReadEETable();
