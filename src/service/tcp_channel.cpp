@@ -38,6 +38,11 @@ TcpChannel::Outcome TcpChannel::serveFrame(QkTcpPortEntry& port) {
   return outcome;
 }
 
+bool TcpChannel::frameWaits(const QkTcpPortEntry& port) const {
+  const size_t whole = port.pendingLength != 0 ? port.pendingLength : TcpReply::kHeaderSize;
+  return context_.platform.sockets.bytesWaiting(port.socket).value_or(0) >= whole;
+}
+
 // Part of a frame from a peer that has closed will never be whole.
 TcpChannel::Outcome TcpChannel::awaitRest(const QkTcpPortEntry& port) const {
   return context_.platform.sockets.peerClosed(port.socket) ? Outcome::Broken : Outcome::Idle;
