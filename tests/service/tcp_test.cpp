@@ -209,11 +209,12 @@ TEST_F(Tcp, APeerThatClosesHasItsWholeFramesServedFirst) {
   for (int k = 0; k < 7; ++k) others.emplace_back(rig).connect();
 
   Tool writer(rig);
-  writer.connect().send(frame(1, change));
+  // Its first reply is refused by the peer, which makes the rest fail.
+  writer.connect().send(repeated(frame(1, change), 5));
   writer.hangUp();
   Tool(rig).hangUp();
   rig.runFor(20ms);
-  EXPECT_EQ(app.tuneLog.size(), 1u);
+  EXPECT_EQ(app.tuneLog.size(), 5u);
 
   Tool pinger(rig);
   pinger.connect().send(repeated(frame(1, {0x00}), 40));
