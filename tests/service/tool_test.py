@@ -262,11 +262,11 @@ class ToolTest(unittest.TestCase):
         pinger.close()
 
         self.connect()
-        ninth = socket.create_connection(("127.0.0.1", self.port), timeout=5)
-        self.addCleanup(ninth.close)
-        # Not an orderly close, which a tool could take for a session that was served.
+        # Not an orderly close, which a tool could take for a session that was served. The reset may come before the
+        # connect has returned.
         with self.assertRaises(ConnectionResetError):
-            ninth.recv(1)
+            with socket.create_connection(("127.0.0.1", self.port), timeout=5) as ninth:
+                ninth.recv(1)
 
     def test_a_reset_follows_a_shutdown_and_restarts_the_control(self):
         self.log_in(11)
