@@ -11,10 +11,16 @@ class Network {
  public:
   Network(Sockets& sockets, Os& os, AppEvents& events) : sockets_(sockets), os_(os), events_(events) {}
 
-  // Resets the connection and closes the socket. None gives false; any other invalid descriptor is also reported.
+  // Ends the connection both ways, resets it and closes the socket. None gives false; any other invalid descriptor is
+  // also reported.
   bool HVOS_CloseSocket(SocketId socket);
+  // As HVOS_CloseSocket, but with no end of stream before the reset, so that the peer cannot take the connection for
+  // one that was served and closed.
+  bool resetSocket(SocketId socket);
 
  private:
+  bool dropLinger(SocketId socket, std::string_view operation);
+
   Sockets& sockets_;
   Os& os_;
   AppEvents& events_;

@@ -38,6 +38,11 @@ TcpChannel::Outcome TcpChannel::serveFrame(QkTcpPortEntry& port) {
   return outcome;
 }
 
+bool TcpChannel::frameWaits(const QkTcpPortEntry& port) const {
+  const size_t whole = port.pendingLength != 0 ? port.pendingLength : TcpReply::kHeaderSize;
+  return context_.platform.sockets.bytesWaiting(port.socket).value_or(0) >= whole;
+}
+
 // Part of a frame from a peer that has closed will never be whole.
 TcpChannel::Outcome TcpChannel::awaitRest(const QkTcpPortEntry& port) const {
   return context_.platform.sockets.peerClosed(port.socket) ? Outcome::Broken : Outcome::Idle;
@@ -86,12 +91,13 @@ TcpChannel::Outcome TcpChannel::tcpReplyChannelError(QkTcpPortEntry& port, uint8
   return QKtcpWrite(port, code | port.pendingType) ? Outcome::Idle : Outcome::Broken;
 }
 
-// After half a reply the peer could not find the next frame, so a failure here ends the session.
+// After half a reply the peer could not find the next frame, so a failure here ends the session. A peer that has gone
+// takes no reply, though: what it sent before it went is still served, and its close ends the session after that.
 bool TcpChannel::QKtcpWrite(const QkTcpPortEntry& port, uint8_t type) {
   std::span<const uint8_t> unsent = reply_.tcpInsertReplyHeader(type);
   for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
     const platform::Transfer sent = context_.platform.sockets.send(port.socket, unsent);
-    if (sent.status == platform::SocketStatus::Failed) return false;
+    if (sent.status == platform::SocketStatus::Failed) return context_.platform.sockets.peerClosed(port.socket);
     unsent = unsent.subspan(sent.count);
     if (unsent.empty()) return true;
     context_.platform.os.HVOS_SleepMillisec(kWritePauseMs);

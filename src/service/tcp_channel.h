@@ -61,6 +61,8 @@ class TcpChannel {
   // Answers the next frame, if all of it has arrived. It waits only for a peer that does not take the reply. A peer
   // that has closed or reset the connection breaks the session once no whole frame is left.
   Outcome serveFrame(QkTcpPortEntry& port);
+  // Whether the next frame may have arrived whole. A header that has come unread counts, as its length is not known.
+  bool frameWaits(const QkTcpPortEntry& port) const;
 
  private:
   static constexpr uint16_t kLargestRequest = 1024;

@@ -66,7 +66,10 @@ void TcpTransport::acceptOne() {
     freeClosedSessions();
     port = AddSocketToPortList(socket, peer.ip);
   }
-  if (port == nullptr) return ShutdownSocket(socket);
+  if (port == nullptr) {
+    platform_.network.resetSocket(socket);
+    return;
+  }
   if (name.relayed) AdjustsockaddrforsshCons(*port, name.text);
   report(name.text.empty() ? HVIO_sprintf("Accepted QK/TCP connection (%d)\n", socket)
                            : HVIO_sprintf("Accepted QK/TCP connection (%d, %s)\n", socket, name.text));
@@ -95,10 +98,12 @@ void TcpTransport::AdjustsockaddrforsshCons(QkTcpPortEntry& port, std::string_vi
   port.peerAddress = platform_.library.HVNetworkIPString2UINT(address).value_or(kNoAddress);
 }
 
-// The serving pass frees them too, but a client that comes before it must not be refused for them.
+// The serving pass frees them too, but a client that comes before it must not be refused for them. One whose peer
+// sent a whole frame before it closed is left to the serving pass, which answers everything that came first.
 void TcpTransport::freeClosedSessions() {
   for (QkTcpPortEntry& port : QKTcpPorts) {
-    if (&port != pCurQKTcpPort && port.session.isOpen() && platform_.sockets.peerClosed(port.socket)) {
+    if (&port != pCurQKTcpPort && port.session.isOpen() && platform_.sockets.peerClosed(port.socket) &&
+        !channel_.frameWaits(port)) {
       FreeCurTcpSocket(port);
     }
   }
@@ -142,7 +147,7 @@ void TcpTransport::release(QkTcpPortEntry& port) {
   context_.sessions.close(port.session);
 }
 
-// The peer sees a reset.
+// The peer sees the end of the stream, then a reset.
 void TcpTransport::ShutdownSocket(SocketId& socket) {
   platform_.network.HVOS_CloseSocket(std::exchange(socket, SocketId::None));
 }

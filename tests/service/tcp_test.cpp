@@ -76,6 +76,7 @@ class Tool {
     Bytes bytes(8192);
     const ssize_t count = ::recv(socket_.get(), bytes.data(), bytes.size(), MSG_DONTWAIT);
     closed_ = closed_ || count == 0 || (count < 0 && errno != EAGAIN);
+    reset_ = reset_ || (count < 0 && errno == ECONNRESET);
     bytes.resize(std::max<ssize_t>(count, 0));
     return bytes;
   }
@@ -101,6 +102,9 @@ class Tool {
     return reply.size() < 3 ? Bytes{} : Bytes(reply.begin() + 3, reply.end());
   }
   bool closed() { return waiting().empty() && closed_; }
+  // Rather than closed in order.
+  bool reset() { return waiting().empty() && reset_; }
+  void halfClose() { ::shutdown(socket_.get(), SHUT_WR); }
   int descriptor() const { return socket_.get(); }
   void hangUp() { socket_ = {}; }
 
@@ -108,6 +112,7 @@ class Tool {
   support::Rig& rig_;
   host::Descriptor socket_{::socket(AF_INET, SOCK_STREAM, 0)};
   bool closed_ = false;
+  bool reset_ = false;
 };
 
 class Tcp : public Bench {
@@ -143,7 +148,7 @@ TEST_F(Tcp, ChannelErrorsLeaveTheSessionOpen) {
 TEST_F(Tcp, EightSessionsAreServedAndTheNinthIsReset) {
   std::deque<Tool> tools;
   for (size_t k = 0; k < 8; ++k) tools.emplace_back(rig).connect().ask(loginAt(k + 1));
-  EXPECT_TRUE(Tool(rig).closed());
+  EXPECT_TRUE(Tool(rig).reset());
   for (uint8_t k = 0; k < 8; ++k) EXPECT_EQ(tools[k].ask({0x62}), (Bytes{0, static_cast<uint8_t>(k + 1)}));
 
   const int64_t before = rig.nowMs();
@@ -195,6 +200,33 @@ TEST_F(Tcp, APeerThatHasClosedOrResetHoldsNoSlot) {
   rig.runFor(20ms);
   EXPECT_FALSE(slot(1).session.isOpen());
   EXPECT_EQ(tool.ask(change), Bytes{0});
+}
+
+// A client that comes while every slot is taken frees those whose peers have gone, but not before what they sent is
+// answered.
+TEST_F(Tcp, APeerThatClosesHasItsWholeFramesServedFirst) {
+  std::deque<Tool> others;
+  for (int k = 0; k < 7; ++k) others.emplace_back(rig).connect();
+
+  Tool writer(rig);
+  // Its first reply is refused by the peer, which makes the rest fail.
+  writer.connect().send(repeated(frame(1, change), 5));
+  writer.hangUp();
+  Tool(rig).hangUp();
+  rig.runFor(20ms);
+  EXPECT_EQ(app.tuneLog.size(), 5u);
+
+  Tool pinger(rig);
+  pinger.connect().send(repeated(frame(1, {0x00}), 40));
+  pinger.halfClose();
+  Tool(rig).hangUp();
+  Bytes answers;
+  (void)rig.runUntil([&] { return (answers = answers + pinger.waiting()).size() >= 40 * 4; }, 5s);
+  EXPECT_EQ(answers, repeated(frame(1, {0}), 40));
+
+  // Once all is answered, the close frees the slot.
+  rig.runFor(20ms);
+  EXPECT_EQ(std::ranges::count_if(corvalin.QKTcpPorts(), [](const auto& port) { return port.session.isOpen(); }), 7);
 }
 
 TEST_F(Tcp, OnlyTheHighestLevelTakesTheTokenFromItsHolder) {

@@ -232,6 +232,42 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(tool.results(0x12), b"\0")
         self.assertEqual(self.tool.results(0x12), b"\0")
 
+    def test_a_tool_that_hangs_up_is_answered_first_and_a_ninth_is_reset(self):
+        def ninth_connects():
+            try:
+                Client(self.port, timeout=5).close()
+            except ConnectionError:
+                pass  # refused while the last slot still held frames to answer
+
+        for _ in range(6):
+            self.connect()
+        setting = self.items["ACT_MUX.HP2_MA_0.SEL_3"]
+        # Today's fault made 1 write in 10.
+        for value in range(1, 6):
+            writer = Client(self.port)
+            writer.send(1, b"\x25" + setting.encode(value))
+            writer.close()
+            ninth_connects()
+            deadline = time.monotonic() + 5
+            while self.tool.read(setting) != value and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertEqual(self.tool.read(setting), value)
+
+        pinger = Client(self.port)
+        for _ in range(40):
+            pinger.send(1, b"\0")
+        pinger.socket.shutdown(socket.SHUT_WR)
+        ninth_connects()
+        self.assertEqual([pinger.receive() for _ in range(40)], [(1, b"\0")] * 40)
+        pinger.close()
+
+        self.connect()
+        # Not an orderly close, which a tool could take for a session that was served. The reset may come before the
+        # connect has returned.
+        with self.assertRaises(ConnectionResetError):
+            with socket.create_connection(("127.0.0.1", self.port), timeout=5) as ninth:
+                ninth.recv(1)
+
     def test_a_reset_follows_a_shutdown_and_restarts_the_control(self):
         self.log_in(11)
         self.assertEqual(self.tool.request(0x10)[0], BAD)
