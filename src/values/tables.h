@@ -94,9 +94,9 @@ struct DesignFile {
 };
 
 struct ApplicationIdentity {
-  const char* uvAppName;   // at most 19 characters
-  const char* _uvGENDATE;  // 24 characters, as "Sat Dec 26 12:00:00 2026": the tunables file bears it
-  const char* _FrgDate;    // 19 characters, as "2026-12-29 12.00.00": with the name, tools know the definition by it
+  const char* uvAppName;            // at most 19 characters
+  const char* _uvGENDATE;           // 24 characters, as "Sat Dec 26 12:00:00 2026": the saved layout's date
+  const char* _FrgDate;             // 19 characters, as "2026-12-29 12.00.00": the interface definition's date
   const char* sys_control_name;     // the product's name
   const char* footprintPartNumber;  // the platform software that the application was built for
   const char* OSReleaseDate;

@@ -67,7 +67,7 @@ TEST(InterfaceDefinition, HasAnotherFingerprintWheneverToolsWouldReadAnotherOne)
   };
   const uint64_t settings = fingerprint(drawSettings, "2026-12-26 12.00.00");
   EXPECT_EQ(fingerprint(drawSettings, "2026-12-26 12.00.00"), settings);
-  EXPECT_EQ(fingerprint(drawSettings, "2026-12-29 12.00.00"), settings) << "the date is not what it names";
+  EXPECT_EQ(fingerprint(drawSettings, "2026-12-29 12.00.00"), settings) << "its own date";
 
   struct Change {
     const char* what;
