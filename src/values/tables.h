@@ -95,8 +95,8 @@ struct DesignFile {
 
 struct ApplicationIdentity {
   const char* uvAppName;            // at most 19 characters
-  const char* _uvGENDATE;           // 24 characters, as "Sat Dec 26 12:00:00 2026"
-  const char* _FrgDate;             // the same in 19 characters, as "2026-12-26 12.00.00"
+  const char* _uvGENDATE;           // 24 characters, as "Sat Dec 26 12:00:00 2026": the saved layout's date
+  const char* _FrgDate;             // 19 characters, as "2026-12-29 12.00.00": the interface definition's date
   const char* sys_control_name;     // the product's name
   const char* footprintPartNumber;  // the platform software that the application was built for
   const char* OSReleaseDate;
@@ -123,6 +123,7 @@ struct ApplicationTables {
   std::span<const SampleTune> _samp_tunes;
   uint32_t ChangeTokenHandle;
   std::span<const uint8_t> SidZipBuffer;  // the gzip image of the service interface definition
+  uint64_t definitionFingerprint;         // changes with anything in the definition but the date in its identifier
 
   // Recomputes the block state that depends on a tunable just written. The caller holds the interrupt lock.
   void (*special_case_tune)(ValueMemory& values, Slot written);

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "generator/diagram.h"
+#include "generator/emit/emit.h"
 #include "generator/sample.h"
 #include "support/interface_definition.h"
 
@@ -41,6 +43,66 @@ TEST(InterfaceDefinition, TellsOfSettingsPinsEventsAndTestFunctions) {
            R"(<InvokeDataItem Name="TOOLS.LAMP.IN" Access="DeviceOnlyWrite">)",
        }) {
     EXPECT_TRUE(testing::Value(xml, HasSubstr(piece))) << piece;
+  }
+}
+
+void drawSettings(generator::Sheet s) {
+  s.A_NAME("GAIN", generator::tunable(0.1f, -2.5, 20).writeLevel(2));
+  s.I_NAME("MODE", generator::tunable(1, 1, 4));
+  s.B_NAME("LAMP", s.NOT("LAMP_OFF", generator::tunable(false)));
+}
+
+// Tools know a definition by its identifier, so its fingerprint must move with anything that they read from it, and
+// not with the date in the identifier, which is set to follow it.
+TEST(InterfaceDefinition, HasAnotherFingerprintWheneverToolsWouldReadAnotherOne) {
+  using namespace generator;
+  const auto fingerprint = [](void (*draw)(Sheet), const char* date) {
+    Model model;
+    const Diagram diagram(model);
+    diagram.identify({"APP", "Sat Dec 26 12:00:00 2026", date, "", "", "", ""});
+    draw(diagram.sheet("S").in(R10, 1));
+    const Application application(model);
+    EXPECT_THAT(model.refusals, testing::IsEmpty());
+    return definitionFingerprint(interfaceDefinition(application), date);
+  };
+  const uint64_t settings = fingerprint(drawSettings, "2026-12-26 12.00.00");
+  EXPECT_EQ(fingerprint(drawSettings, "2026-12-26 12.00.00"), settings);
+  EXPECT_EQ(fingerprint(drawSettings, "2026-12-29 12.00.00"), settings) << "its own date";
+
+  struct Change {
+    const char* what;
+    void (*draw)(Sheet);
+  };
+  // clang-format off
+  const Change kChanges[] = {
+      {"an item before the others, which moves their handles", [](Sheet s) { s.B_NAME("FIRST", True); drawSettings(s); }},
+      {"a renamed item", [](Sheet s) {
+          s.A_NAME("GAINS", tunable(0.1f, -2.5, 20).writeLevel(2));
+          s.I_NAME("MODE", tunable(1, 1, 4));
+          s.B_NAME("LAMP", s.NOT("LAMP_OFF", tunable(false))); }},
+      {"a type", [](Sheet s) {
+          s.A_NAME("GAIN", tunable(0.1f, -2.5, 20).writeLevel(2));
+          s.A_NAME("MODE", tunable(1.0f, 1, 4));
+          s.B_NAME("LAMP", s.NOT("LAMP_OFF", tunable(false))); }},
+      {"an access", [](Sheet s) {
+          s.A_NAME("GAIN", tunable(0.1f, -2.5, 20).writeLevel(2));
+          s.I_NAME("MODE", Int(1));
+          s.B_NAME("LAMP", s.NOT("LAMP_OFF", tunable(false))); }},
+      {"a limit", [](Sheet s) {
+          s.A_NAME("GAIN", tunable(0.1f, -2.5, 25).writeLevel(2));
+          s.I_NAME("MODE", tunable(1, 1, 4));
+          s.B_NAME("LAMP", s.NOT("LAMP_OFF", tunable(false))); }},
+      {"a level", [](Sheet s) {
+          s.A_NAME("GAIN", tunable(0.1f, -2.5, 20).writeLevel(3));
+          s.I_NAME("MODE", tunable(1, 1, 4));
+          s.B_NAME("LAMP", s.NOT("LAMP_OFF", tunable(false))); }},
+      {"a saved value before the others, which moves their addresses", [](Sheet s) {
+          s.A_NAME("BIAS", tunable(0.0f));
+          drawSettings(s); }},
+  };
+  // clang-format on
+  for (const Change& change : kChanges) {
+    EXPECT_NE(fingerprint(change.draw, "2026-12-26 12.00.00"), settings) << change.what;
   }
 }
 

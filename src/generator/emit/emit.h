@@ -21,6 +21,8 @@ void emitValueSources(const Application& application, Files& files);
 // The XML document that tools download, and the form in which they get it.
 std::string interfaceDefinition(const Application& application);
 std::vector<uint8_t> gzipped(std::string text);
+// Changes with anything in the document but its own date, which with the application's name identifies it to tools.
+uint64_t definitionFingerprint(std::string document, std::string_view ownDate);
 
 // Pieces of C++.
 std::string literal(ValueType type, double number);

@@ -285,4 +285,14 @@ class DefinitionWriter {
 
 std::string interfaceDefinition(const Application& application) { return DefinitionWriter(application).write(); }
 
+uint64_t definitionFingerprint(std::string document, std::string_view ownDate) {
+  // The date names the definition, so it stays out of what it names.
+  for (size_t at = 0; !ownDate.empty() && (at = document.find(ownDate, at)) != std::string::npos;) {
+    document.replace(at, ownDate.size(), "{date}");
+  }
+  uint64_t fingerprint = 0xcbf29ce484222325;  // FNV-1a
+  for (const char c : document) fingerprint = (fingerprint ^ static_cast<uint8_t>(c)) * 0x100000001b3;
+  return fingerprint;
+}
+
 }  // namespace kest::generator

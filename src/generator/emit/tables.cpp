@@ -201,6 +201,7 @@ void emitTables(const Application& application, Files& files) {
   writeServiceTable(application, out);
   const std::string& document = files["interface_definition.xml"] = interfaceDefinition(application);
   writeInterfaceDefinition(document, out);
+  out.set("definitionFingerprint", fmt("{}u", definitionFingerprint(document, application.model().identity._FrgDate)));
   out.set("special_case_tune", "special_case_tune");
   writeEventLists(application, out);
   files["tables.cpp"] = sourceFile({"generated/application.h"}, out.finish());
