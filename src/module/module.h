@@ -44,6 +44,8 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void lockOutputs();
   // Waits for a save in progress to end, and lets no other begin: for a power-off.
   void holdSaves() { tunables_.holdMutex(); }
+  // Within the application's root.
+  const std::string& tunablesFile() const { return tunables_.fileName(); }
 
   // Writes the tunables file.
   persistence::Saved update_ee() override { return tunables_.update_ee(); }

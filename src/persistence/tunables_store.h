@@ -47,6 +47,8 @@ class TunablesStore {
   // more, and lets more urgent tasks run meanwhile.
   Saved update_ee();
 
+  const std::string& fileName() const { return fileName_; }
+
  private:
   std::optional<SavedTunables> ReadEETable();
   void reportUnusable(const UnusableTunables& file);
