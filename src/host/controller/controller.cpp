@@ -69,12 +69,14 @@ void Controller::finishRestart() {
 }
 
 PowerOff Controller::powerOff() {
-  const EventQueue& queue = kernel.queue();
+  EventQueue& queue = kernel.queue();
   uint64_t ended = kernel.offloadsEnded();
   Time lastEnd = queue.now();
   // A slow disk may need longer than this for a whole file, but not for one step of it.
   const auto stalled = [&] {
-    if (std::exchange(ended, kernel.offloadsEnded()) != ended) lastEnd = queue.now();
+    if (const uint64_t endedNow = kernel.offloadsEnded(); std::exchange(ended, endedNow) != endedNow) {
+      lastEnd = queue.now();
+    }
     const std::optional<Time> oldest = kernel.oldestOffload();
     return (oldest && queue.now() - *oldest >= kLongestFileStep) || queue.now() - lastEnd >= kLongestFileStep;
   };
@@ -82,7 +84,7 @@ PowerOff Controller::powerOff() {
     return savesHeld_ == loads_ && !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() &&
            fileSystem.openCount() == 0;
   };
-  kernel.queue().runUntil([&] {
+  queue.runUntil([&] {
     // Again and again, since a start may be under way, and with it a new module.
     module_->lockOutputs();
     kernel.HVClkDisconnect();
