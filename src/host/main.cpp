@@ -14,6 +14,7 @@ namespace kest::host {
 namespace {
 
 constexpr int kExitBadSetup = 2;
+constexpr int kExitUnwritten = 3;
 
 int addAccount(const NewAccount& account, const std::filesystem::path& stateFolder) {
   Accounts(stateFolder).add(account.name, account.level, readPassword());
@@ -51,7 +52,14 @@ int runController(Options options) {
     std::cout << "ready" << std::endl;
     console.serve(STDIN_FILENO, std::cerr);
   }
-  controller.powerOff();
+  const PowerOff off = controller.powerOff();
+  if (!off.finished) {
+    std::cerr << "kest: the power-off gave up, since the file work had got no further for 10 s\n";
+    for (const auto& file : off.unwritten) std::cerr << "kest: not written: " << file.string() << '\n';
+    // A disk step that has not ended would hold the exit too, since its helper thread is joined as the controller goes.
+    std::cout.flush();
+    std::_Exit(kExitUnwritten);
+  }
   return good ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -44,9 +44,11 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void lockOutputs();
   // Waits for a save in progress to end, and lets no other begin: for a power-off.
   void holdSaves() { tunables_.holdMutex(); }
+  // Within the application's root.
+  const std::string& tunablesFile() const { return tunables_.fileName(); }
 
-  // Writes the tunables file. False on a failure.
-  bool update_ee() override { return tunables_.update_ee(); }
+  // Writes the tunables file.
+  persistence::Saved update_ee() override { return tunables_.update_ee(); }
   // Writes a tunable as a tool at the highest level would, but without the step rule. False when it is refused.
   bool tune(Slot tunable, const persistence::ValueCopy& value);
 

@@ -65,19 +65,19 @@ void TunablesStore::init_eeram() {
   }
 }
 
-bool TunablesStore::update_ee() {
+Saved TunablesStore::update_ee() {
   holdMutex();
-  const bool saved = updateHoldingMutex();
+  const Saved saved = updateHoldingMutex();
   releaseMutex();
   return saved;
 }
 
-bool TunablesStore::updateHoldingMutex() {
+Saved TunablesStore::updateHoldingMutex() {
   bindings_._SYS_INFO_EE_BUSY = true;
 
   const bool changed = rowsChanged() || CheckCorvalinVars() || dirty_;
   const bool fileDiffers = CheckCurves();
-  const bool saved = !(changed || fileDiffers) || WriteEETable();
+  const Saved saved = changed || fileDiffers ? WriteEETable() : Saved::Yes;
 
   platform_.os.HVOS_SleepMillisec(kBusyHoldMs);
   bindings_._SYS_INFO_EE_BUSY = false;
@@ -145,21 +145,23 @@ bool TunablesStore::CheckCurves() {
   return !file || file->curveValues != liveCurveValues();
 }
 
-bool TunablesStore::WriteEETable() {
+Saved TunablesStore::WriteEETable() {
   dirty_ = true;
   ReplacementFile file(platform_.files, fileName_, fileName_ + ".tmp");
   // The operator's password is among the values.
   if (!file.create(platform::FileMode::OwnerOnly)) {
     reportError(platform_, "Error opening EE FileName " + file.temporaryName());
-    return false;
+    return Saved::No;
   }
   if (!(haveRoom() && WriteEEFileHeading(file) && writeRows(file) && writeSystemInformation(file) &&
         UpdatePersistantCurves(file))) {
     file.abandon();
-    return false;
+    return Saved::No;
   }
-  dirty_ = !commit(file);
-  return !dirty_;
+  // A file that may not survive a power cut is written again by the next save.
+  const Saved saved = commit(file);
+  dirty_ = saved != Saved::Yes;
+  return saved;
 }
 
 bool TunablesStore::haveRoom() {
@@ -211,13 +213,17 @@ bool TunablesStore::UpdatePersistantCurves(ReplacementFile& file) {
   return false;
 }
 
-bool TunablesStore::commit(ReplacementFile& file) {
+Saved TunablesStore::commit(ReplacementFile& file) {
   using enum ReplacementFile::Outcome;
-  const auto outcome = file.commit();
-  if (outcome == NotFlushed) reportError(platform_, "Error closing EE file " + file.temporaryName());
-  if (outcome == NotRenamed) reportError(platform_, "Error renaming EE file " + file.temporaryName());
-  if (outcome == NotSynced) reportError(platform_, "Error syncing the folder of EE file " + fileName_);
-  return outcome == Replaced;
+  switch (file.commit()) {
+    case Replaced: return Saved::Yes;
+    case NotSynced:
+      reportError(platform_, "Error syncing the folder of EE file " + fileName_);
+      return Saved::NotDurably;
+    case NotFlushed: reportError(platform_, "Error closing EE file " + file.temporaryName()); return Saved::No;
+    case NotRenamed: reportError(platform_, "Error renaming EE file " + file.temporaryName()); return Saved::No;
+  }
+  return Saved::No;
 }
 
 bool TunablesStore::checkWrite(bool written, std::string_view entryKind) {

@@ -11,6 +11,13 @@
 
 namespace kest::persistence {
 
+// What a save of the tunables has come to.
+enum class Saved {
+  Yes,         // the file holds the live values
+  NotDurably,  // as Yes, and a restart loads them, but a power cut may yet bring the old file back
+  No,          // the old file stays
+};
+
 class TunablesStore {
  public:
   static constexpr std::string_view kDefaultConfigId = "Dflt Config ID";
@@ -40,11 +47,13 @@ class TunablesStore {
   // Restores every saved value; or, without a whole file of this build, gives each its default and writes a new file.
   void init_eeram();
 
-  // Rewrites the file unless it already holds the live values. False, after a report, when that write failed. It takes
-  // 200 ms and more, and lets more urgent tasks run meanwhile.
-  bool update_ee();
+  // Rewrites the file unless it already holds the live values, and reports a write that failed. It takes 200 ms and
+  // more, and lets more urgent tasks run meanwhile.
+  Saved update_ee();
   // The same, for a caller that holds the mutex.
-  bool updateHoldingMutex();
+  Saved updateHoldingMutex();
+
+  const std::string& fileName() const { return fileName_; }
 
  private:
   std::optional<SavedTunables> ReadEETable();
@@ -56,13 +65,13 @@ class TunablesStore {
   bool CheckCorvalinVars() const;
   bool CheckCurves();
 
-  bool WriteEETable();
+  Saved WriteEETable();
   bool haveRoom();
   bool WriteEEFileHeading(ReplacementFile& file);
   bool writeRows(ReplacementFile& file);
   bool writeSystemInformation(ReplacementFile& file);
   bool UpdatePersistantCurves(ReplacementFile& file);
-  bool commit(ReplacementFile& file);
+  Saved commit(ReplacementFile& file);
   bool checkWrite(bool written, std::string_view entryKind);
 
   void pauseEvery(size_t rows, size_t row);

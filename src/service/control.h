@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "executive/system_state.h"
+#include "persistence/tunables_store.h"
 #include "persistence/tune_log.h"
 #include "platform/pair_message.h"
 #include "platform/platform.h"
@@ -20,8 +21,8 @@ enum class SavedIdentifier { Configuration, Control };
 // The files and the redundant pair.
 class Control {
  public:
-  // Saves the tunables. False when the file had to be written and was not.
-  virtual bool update_ee() = 0;
+  // Saves the tunables.
+  virtual persistence::Saved update_ee() = 0;
   virtual std::string identifier(SavedIdentifier which) const = 0;
   // Keeps the first 31 characters.
   virtual void setIdentifier(SavedIdentifier which, std::string_view text) = 0;

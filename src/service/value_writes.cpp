@@ -246,7 +246,9 @@ QkStatusCode ValueWrites::WriteArrayItem(const Session& session, ValueHandle han
 
 QkStatusCode ValueWrites::SaveValues(const Session& session) {
   if (session.level < context_.levels.SecurityWriteControlInfo || !session.mayChange()) return AccessDenied;
-  return send(pairCommand(PairCommand::SaveValues)) && context_.control.update_ee() ? Success : BadArgument;
+  if (!send(pairCommand(PairCommand::SaveValues))) return BadArgument;
+  // A file that may not survive a power cut has been written all the same, and its event says so.
+  return context_.control.update_ee() != persistence::Saved::No ? Success : BadArgument;
 }
 
 void WriteNVString(std::span<char> destination, std::string_view text) {

@@ -60,7 +60,7 @@ TEST_F(Persistence, WhatWasSavedSurvivesAPowerCycleAndTheRestDoesNot) {
   set("CUST_TREND.QT_TIME_WINDOW", 120);
   set("CUST_TREND.QT_LINE2_COLOR", TextSlot("Blue"));
   set("DATALOG_SLOW.LOAD_50.IN_2", 42.5f);
-  controller->call([](Module& module) { EXPECT_TRUE(module.update_ee()); });
+  controller->call([](Module& module) { EXPECT_EQ(module.update_ee(), persistence::Saved::Yes); });
   set("CUST_TREND.QT_TIME_WINDOW", 300);
   powerCycle();
   EXPECT_EQ(value<int32_t>("CUST_TREND.TIME_WINDOW.I_NAME"), 120);
@@ -150,7 +150,7 @@ TEST_F(Persistence, AFullPrintAndASaveDoNotHoldUpTheRateGroups) {
   const auto frames = [&] { return controller->module().executive().task(RateGroup::R10).framesCompleted(); };
   const auto began = std::pair(queue->now(), frames());
   set("DATALOG_SLOW.PRINT.IN_3", true);
-  controller->call([](Module& module) { EXPECT_TRUE(module.update_ee()); });
+  controller->call([](Module& module) { EXPECT_EQ(module.update_ee(), persistence::Saved::Yes); });
   for (int polls = 0; polls < 600 && file("TREND_DLOG1.log").empty(); ++polls) queue->runFor(100ms);
 
   EXPECT_GT(file("TREND_DLOG1.log").size(), 3'000'000u);

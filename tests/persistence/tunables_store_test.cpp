@@ -31,8 +31,8 @@ class Tunables : public testing::Test {
       store->init_eeram();
     });
   }
-  bool save() {
-    bool saved = false;
+  Saved save() {
+    Saved saved = Saved::No;
     rig.run([&] { saved = store->update_ee(); });
     return saved;
   }
@@ -78,7 +78,7 @@ TEST_F(Tunables, WritesOnlyWhenSomethingDiffersFromTheFile) {
   const auto writes = [&](const std::function<void()>& change) {
     change();
     rig.disk.operations.clear();
-    EXPECT_TRUE(save());
+    EXPECT_EQ(save(), Saved::Yes);
     return std::ranges::count(rig.disk.operations, "rename") == 1;
   };
   EXPECT_FALSE(writes([] {}));
@@ -98,11 +98,11 @@ TEST_F(Tunables, AFaultAtAnyOperationLeavesTheOldSettingsOrTheNew) {
     for (size_t after = 0;; ++after) {
       SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << " after " << after);
       tune(10);
-      ASSERT_TRUE(save());
+      ASSERT_EQ(save(), Saved::Yes);
       tune(20);
       rig.events().clear();
       rig.disk.inject(fault, after);
-      const bool saved = save();
+      const bool saved = save() == Saved::Yes;
       if (!rig.disk.struck()) break;
       failures += !saved;
       EXPECT_TRUE(saved || std::ranges::count(rig.events(), 6, &support::Report::code) > 0);
@@ -125,7 +125,7 @@ TEST_F(Tunables, ASaveAfterAFailedOneWritesAgain) {
     rig.disk.inject(DiskFault::FailOnce, after);
     save();
     rig.disk.repair();
-    EXPECT_TRUE(save());
+    EXPECT_EQ(save(), Saved::Yes);
     boot();
     EXPECT_EQ(values[kCount], after);
   }
@@ -135,7 +135,7 @@ TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {
   boot();
   tune(10);
   rig.disk.operations.clear();
-  ASSERT_TRUE(save());
+  ASSERT_EQ(save(), Saved::Yes);
   const auto sync = std::ranges::find(rig.disk.operations, "syncDirectory");
   ASSERT_NE(sync, rig.disk.operations.end());
 
@@ -144,9 +144,13 @@ TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {
   const auto syncAt = static_cast<size_t>(sync - rig.disk.operations.begin());
   rig.disk.operations.clear();
   rig.disk.inject(DiskFault::FailOnce, syncAt);
-  EXPECT_FALSE(save());
+  EXPECT_EQ(save(), Saved::NotDurably);
   EXPECT_TRUE(rig.disk.struck());
   EXPECT_THAT(rig.events(), ElementsAre(event(6, "Error syncing the folder of EE file APP.ee")));
+  // Unchanged settings, but the next save makes sure of them.
+  rig.disk.operations.clear();
+  EXPECT_EQ(save(), Saved::Yes);
+  EXPECT_EQ(std::ranges::count(rig.disk.operations, "syncDirectory"), 1);
   boot();
   EXPECT_TRUE(tunedTo(20));
 }
@@ -156,7 +160,7 @@ TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   tune(20);
   rig.events().clear();
   rig.disk.inject(DiskFault::Full);
-  EXPECT_FALSE(save());
+  EXPECT_EQ(save(), Saved::No);
   // The heading's 38 + 59, the date's 28, the rows' 56, the curve's 8, and 460.
   EXPECT_THAT(rig.events(),
               ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
@@ -210,7 +214,11 @@ TEST_F(Tunables, SavesTakeTurns) {
   boot();
   const int64_t began = rig.nowMs();
   int done = 0;
-  for (int task = 0; task < 2; ++task) rig.spawn([&] { done += store->update_ee(); });
+  for (int task = 0; task < 2; ++task)
+    rig.spawn([&] {
+      store->update_ee();
+      ++done;
+    });
   ASSERT_TRUE(rig.runUntil([&] { return done == 1; }));
   rig.runFor(std::chrono::milliseconds(100));
   EXPECT_TRUE(busy);

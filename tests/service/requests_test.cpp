@@ -288,9 +288,12 @@ TEST_F(Requests, SaveValuesTellsOfAFailure) {
   EXPECT_EQ(ask({0x26}), Bytes{254});
   session.level = 7;
   EXPECT_EQ(ask({0x26}), Bytes{0});
-  app.diskWorks = false;
+  app.saved = persistence::Saved::No;
   EXPECT_EQ(ask({0x26}), Bytes{1});
-  EXPECT_EQ(app.saves, 2);
+  // Written, so a restart loads it; only its event tells that a power cut may undo it.
+  app.saved = persistence::Saved::NotDurably;
+  EXPECT_EQ(ask({0x26}), Bytes{0});
+  EXPECT_EQ(app.saves, 3);
 }
 
 TEST_F(Requests, Logins) {

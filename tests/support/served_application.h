@@ -65,9 +65,9 @@ class ServedApplication final : public service::Control {
     return values.at<T>(kRows[row].slot);
   }
 
-  bool update_ee() override {
+  persistence::Saved update_ee() override {
     ++saves;
-    return diskWorks;
+    return saved;
   }
   std::string identifier(service::SavedIdentifier which) const override { return identifiers.at(which); }
   void setIdentifier(service::SavedIdentifier which, std::string_view text) override { identifiers[which] = text; }
@@ -81,7 +81,7 @@ class ServedApplication final : public service::Control {
   }
 
   int saves = 0;
-  bool diskWorks = true;
+  persistence::Saved saved = persistence::Saved::Yes;
   std::map<service::SavedIdentifier, std::string> identifiers{{service::SavedIdentifier::Configuration, "Config"},
                                                               {service::SavedIdentifier::Control, ""}};
   std::vector<std::string> tuneLog;

@@ -64,9 +64,13 @@ void Console::names(Arguments arguments) { values_.list(arguments.empty() ? "" :
 
 void Console::save(Arguments) {
   requireStarted(controller_);
-  bool saved = false;
+  using persistence::Saved;
+  Saved saved = Saved::No;
   controller_.call([&](module::Module& module) { saved = module.update_ee(); });
-  if (!saved) throw Mistake("the tunables to be saved", "that their file could not be written");
+  if (saved == Saved::No) throw Mistake("the tunables to be saved", "that their file could not be written");
+  if (saved == Saved::NotDurably) {
+    throw Mistake("the tunables to be saved", "that their file was written but may not survive a power cut");
+  }
 }
 
 void Console::stop(Arguments) {

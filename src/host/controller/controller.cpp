@@ -1,5 +1,7 @@
 #include "host/controller/controller.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "generated/application.h"
@@ -11,7 +13,7 @@ namespace {
 using module::Result;
 
 constexpr Time kLongestRestart = std::chrono::minutes(2);
-constexpr Time kLongestFileWrite = std::chrono::seconds(10);
+constexpr Time kLongestFileStep = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -66,22 +68,43 @@ void Controller::finishRestart() {
   kernel.queue().runUntil([this] { return !restarting_; }, kLongestRestart);
 }
 
-void Controller::powerOff() {
-  kernel.queue().runUntil(
-      [this] {
-        // Again and again, since a start may be under way, and with it a new module.
-        module_->lockOutputs();
-        kernel.HVClkDisconnect();
-        if (std::exchange(savesToHold_, loads_) != loads_) {
-          kernel.taskSpawn("tPowerOff", FiberKernel::kCallerPriority, 0, [this, load = loads_] {
-            module_->holdSaves();
-            savesHeld_ = load;
-          });
-        }
-        return savesHeld_ == loads_ && !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() &&
-               fileSystem.openCount() == 0;
-      },
-      kLongestFileWrite);
+PowerOff Controller::powerOff() {
+  EventQueue& queue = kernel.queue();
+  uint64_t ended = kernel.offloadsEnded();
+  Time lastEnd = queue.now();
+  // A slow disk may need longer than this for a whole file, but not for one step of it.
+  const auto stalled = [&] {
+    if (const uint64_t endedNow = kernel.offloadsEnded(); std::exchange(ended, endedNow) != endedNow) {
+      lastEnd = queue.now();
+    }
+    const std::optional<Time> oldest = kernel.oldestOffload();
+    return (oldest && queue.now() - *oldest >= kLongestFileStep) || queue.now() - lastEnd >= kLongestFileStep;
+  };
+  const auto finished = [this] {
+    return savesHeld_ == loads_ && !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() &&
+           fileSystem.openCount() == 0;
+  };
+  queue.runUntil([&] {
+    // Again and again, since a start may be under way, and with it a new module.
+    module_->lockOutputs();
+    kernel.HVClkDisconnect();
+    if (std::exchange(savesToHold_, loads_) != loads_) {
+      kernel.taskSpawn("tPowerOff", FiberKernel::kCallerPriority, 0, [this, load = loads_] {
+        module_->holdSaves();
+        savesHeld_ = load;
+      });
+    }
+    return finished() || stalled();
+  });
+  if (finished()) return {};
+
+  PowerOff unfinished{.finished = false};
+  if (savesHeld_ != loads_) {
+    unfinished.unwritten.push_back(
+        fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
+  }
+  std::ranges::copy(fileSystem.filesBeingWritten(), std::back_inserter(unfinished.unwritten));
+  return unfinished;
 }
 
 LibraryOptions Controller::listeningForRestart(LibraryOptions options) {

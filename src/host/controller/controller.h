@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "host/board/io_board.h"
 #include "host/can/can_board.h"
@@ -29,6 +30,11 @@ struct ControllerOptions {
   std::map<int, std::string> canDevices;  // by network: 1 or 3
 };
 
+struct PowerOff {
+  bool finished = true;
+  std::vector<std::filesystem::path> unwritten;  // where it gave up: the files that it knows to be unfinished
+};
+
 // Its functions are called from outside all tasks. Files, board inputs and the clock survive a restart of the module.
 class Controller {
  public:
@@ -45,8 +51,9 @@ class Controller {
   // The module can ask to be stopped and started anew. This lets time pass until that is over.
   void finishRestart();
   // Locks the outputs and halts the application, then lets a save or another file that is being written be finished.
-  // No save begins after that.
-  void powerOff();
+  // No save begins after that. It waits as long as the disk gets on, but gives up once one step of the work has taken
+  // 10 s, or nothing has been finished for 10 s.
+  PowerOff powerOff();
 
   // The present module, or the last one. A restart replaces it, so do not keep it while time passes.
   module::Module& module() { return *module_; }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,7 +46,10 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   // For work that may block. Under the paced clock it runs on a helper thread while the calling task waits, so it must
   // not touch the kernel, and must carry errno back itself.
   void offload(const std::function<void()>& work);
-  bool isOffloading() const { return offloads_ > 0; }
+  bool isOffloading() const { return !offloadsBegun_.empty(); }
+  // For one who waits for such work: when the longest running piece began, and how many pieces have ended.
+  std::optional<Time> oldestOffload() const;
+  uint64_t offloadsEnded() const { return offloadsEnded_; }
 
   // Runs a device's interrupt handler at interrupt level; then the most urgent task goes on.
   void interrupt(const std::function<void()>& handler);
@@ -147,7 +152,8 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   Time lastTick_{};
   uint64_t ticks_ = 0;
   int32_t lastId_ = 0;
-  int offloads_ = 0;
+  std::multiset<Time> offloadsBegun_;  // of the pieces on helper threads
+  uint64_t offloadsEnded_ = 0;
   std::map<TaskId, Task> tasks_;
   std::map<SemaphoreId, Semaphore> semaphores_;
   std::vector<Task*> ready_;  // the next to run stands last; the running task is not in it

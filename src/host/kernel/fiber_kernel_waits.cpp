@@ -91,6 +91,10 @@ bool FiberKernel::waitForDescriptor(int fd, short events, int32_t ticks) {
   return waitForDescriptors({&descriptor, 1}, ticks);
 }
 
+std::optional<Time> FiberKernel::oldestOffload() const {
+  return offloadsBegun_.empty() ? std::nullopt : std::optional(*offloadsBegun_.begin());
+}
+
 void FiberKernel::deliverDueTick() {
   if (running_ && !running_->deleted && queue_.claimDueEvent()) giveWay();
 }
@@ -99,10 +103,11 @@ void FiberKernel::offload(const std::function<void()>& work) {
   // A frame or a locked section must not be interleaved with other tasks: the ticks wait for it instead.
   const bool parks = queue_.paced() && !queue_.outsideShut() && mayWait() && !holdsEventsBack();
   const Descriptor done(parks ? ::eventfd(0, EFD_CLOEXEC) : -1);
+  const OnExit count([this] { ++offloadsEnded_; });
   if (!done) return work();
 
-  ++offloads_;
-  const OnExit count([this] { --offloads_; });
+  const auto begun = offloadsBegun_.insert(queue_.now());
+  const OnExit end([this, begun] { offloadsBegun_.erase(begun); });
   const std::jthread helper([&] {
     work();
     ::eventfd_write(done.get(), 1);

@@ -60,8 +60,8 @@ auto HostFileSystem::onDisk(Work work) {
 
 template <class Work>
 auto HostFileSystem::onFile(FileId file, Work work) {
-  const auto descriptor = files_.find(file);
-  return onDisk([&] { return work(descriptor ? descriptor->get() : -1); });
+  const auto entry = files_.find(file);
+  return onDisk([&] { return work(entry ? entry->descriptor.get() : -1); });
 }
 
 fs::path HostFileSystem::locate(std::string_view path) const {
@@ -70,25 +70,36 @@ fs::path HostFileSystem::locate(std::string_view path) const {
   return inside.empty() || *inside.begin() == ".." ? fs::path() : folder_ / inside;
 }
 
-FileId HostFileSystem::adopt(Descriptor descriptor) {
-  return descriptor ? files_.add(std::make_shared<Descriptor>(std::move(descriptor))) : FileId::None;
+std::vector<fs::path> HostFileSystem::filesBeingWritten() const {
+  std::vector<fs::path> paths;
+  for (const FileId file : files_.ids()) {
+    if (const auto entry = files_.find(file); !entry->written.empty()) paths.push_back(entry->written);
+  }
+  return paths;
+}
+
+FileId HostFileSystem::adopt(Descriptor descriptor, fs::path written) {
+  if (!descriptor) return FileId::None;
+  return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(written)}));
 }
 
 FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
-  const int flags = mode == platform::OpenMode::Read ? O_RDONLY : O_RDWR;
-  return adopt(onDisk([&] { return openPlainFile(locate(path), flags); }));
+  const bool reads = mode == platform::OpenMode::Read;
+  const fs::path located = locate(path);
+  return adopt(onDisk([&] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }), reads ? fs::path() : located);
 }
 
 FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
   const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
-  return adopt(
-      onDisk([&] { return createPlainFile(locate(path), ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly); }));
+  const fs::path located = locate(path);
+  return adopt(onDisk([&] { return createPlainFile(located, ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly); }),
+               located);
 }
 
 bool HostFileSystem::close(FileId file) {
-  const auto descriptor = files_.remove(file);
+  const auto entry = files_.remove(file);
   // A file system may report a failed write only at a close, and closing a duplicate draws that report.
-  return descriptor && onDisk([&] { return ::close(::fcntl(descriptor->get(), F_DUPFD_CLOEXEC, 0)) == 0; });
+  return entry && onDisk([&] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; });
 }
 
 std::optional<size_t> HostFileSystem::read(FileId file, std::span<uint8_t> buffer) {

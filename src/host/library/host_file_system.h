@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "host/kernel/descriptor.h"
 #include "host/kernel/fiber_kernel.h"
@@ -22,6 +23,8 @@ class HostFileSystem final : public platform::FileSystem {
   // For what a module has left open.
   void closeAll() { files_ = {}; }
   size_t openCount() const { return files_.ids().size(); }
+  // Where each file that is open for writing lies on this machine.
+  std::vector<std::filesystem::path> filesBeingWritten() const;
 
   FileId open(std::string_view path, platform::OpenMode mode) override;
   FileId create(std::string_view path, platform::FileMode mode) override;
@@ -48,11 +51,16 @@ class HostFileSystem final : public platform::FileSystem {
   // The same, with the file's descriptor on this machine: -1 when it is not open.
   template <class Work>
   auto onFile(FileId file, Work work);
-  FileId adopt(Descriptor descriptor);
+  struct OpenFile {
+    Descriptor descriptor;
+    std::filesystem::path written;  // empty when the file is only read
+  };
+
+  FileId adopt(Descriptor descriptor, std::filesystem::path written);
 
   FiberKernel& kernel_;
   std::filesystem::path folder_;
-  DescriptorTable<FileId, Descriptor> files_;
+  DescriptorTable<FileId, OpenFile> files_;
 };
 
 }  // namespace kest::host

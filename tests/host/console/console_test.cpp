@@ -1,13 +1,34 @@
 #include "host/console/console.h"
 
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <sstream>
 
 #include "host/console/mistake.h"
 #include "module/system_values.h"
 #include "support/idle_program.h"
 #include "support/unit.h"
+
+namespace {
+
+bool failFolderSyncs = false;
+
+}  // namespace
+
+// Fails to force a folder to the disk, as a file system that has lost its journal does.
+extern "C" int fsync(int fd) {
+  struct stat status {};
+  if (failFolderSyncs && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace kest::host {
 namespace {
@@ -102,6 +123,17 @@ TEST_F(ConsoleTest, ARestartKeepsBoardInputsButNoUnsavedSetting) {
   for (const char* line : {"start", "expect board.contact.3 == 1", "expect CNFG_SIO.COMM1_PORT.BAUD == 8"}) {
     EXPECT_EQ(answer(line), "") << line;
   }
+}
+
+TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
+  unit.controller.module().values()[module::systemInfo().permissive] = true;
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
+  failFolderSyncs = true;
+  EXPECT_EQ(answer("save"),
+            "expected the tunables to be saved, found that their file was written but may not survive a power cut");
+  failFolderSyncs = false;
+  for (const char* line : {"stop", "start", "expect CNFG_SIO.COMM1_PORT.BAUD == 9"})
+    EXPECT_EQ(answer(line), "") << line;
 }
 
 TEST_F(ConsoleTest, AMistakeInAnIncludedFileNamesItsOwnLine) {

@@ -90,6 +90,29 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
         self.assertEqual([path.name for path in Path(self.state).rglob("*.tmp")], [])
 
+    def test_a_power_off_that_gives_up_on_a_stalled_disk_names_what_is_left_and_exits_3(self):
+        stall = Path(self.state) / "stall"
+        # An instrumented program must not be told that its sanitizer comes second.
+        environment = {**os.environ, "LD_PRELOAD": os.environ["KEST_STALLED_DISK"], "KEST_STALL_WHILE": str(stall),
+                       "ASAN_OPTIONS": "verify_asan_link_order=0"}
+        program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(random.randrange(11000, 25000))],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   env=environment)
+        self.enterContext(program)
+        self.addCleanup(program.kill)
+        self.addCleanup(stall.unlink, missing_ok=True)
+        self.assertEqual(program.stdout.readline(), "ready\n")
+        stall.touch()
+        save = "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nuntil _MASTER._SYS_INFO.EE_BUSY == 1 1\nquit\n"
+        # The disk stays stalled: a program that waited for it at its exit would not end.
+        _, errors = program.communicate(save, timeout=PATIENCE)
+        file = Path(self.state) / "KEST700-0001_A.ee"
+        self.assertEqual(program.returncode, 3, errors[-500:])
+        self.assertEqual(errors.splitlines()[-3:],
+                         ["kest: the power-off gave up, since the file work had got no further for 10 s",
+                          f"kest: not written: {file}", f"kest: not written: {file}.tmp"])
+        self.assertTrue(file.with_name(file.name + ".tmp").exists())
+
 
 if __name__ == "__main__":
     unittest.main()
