@@ -214,6 +214,7 @@ struct Horn {
   double acknowledgeDelay;  // seconds
   int passes;               // of 40 ms in which the list's horn sounds
   int pulse;                // seconds of the horn pulse
+  bool factorySet = false;  // both lengths left as they come
 };
 
 class EachHorn : public Turbine, public testing::WithParamInterface<Horn> {};
@@ -222,8 +223,11 @@ TEST_P(EachHorn, SoundsUntilTheListAcknowledgesItself) {
   const Horn& horn = GetParam();
   commission("");
   include("include/reset.kest");
-  play("set ALARMS.ACK_D.DLY_TIME " + str(horn.acknowledgeDelay) + "; set ALARMS.ANY_HORN_ONE_SHOT.DLY_TIME " +
-       str(horn.pulse) + "; run 1");
+  if (!horn.factorySet) {
+    play("set ALARMS.ACK_D.DLY_TIME " + str(horn.acknowledgeDelay) + "; set ALARMS.ANY_HORN_ONE_SHOT.DLY_TIME " +
+         str(horn.pulse));
+  }
+  play("run 1");
   play("expect ALARMS.ANY_HORN_ONE_SHOT.R_TIME == " + str(horn.pulse));
 
   play("set ALARMS.TUNABLE_ALARM.IN 1; until ALARMS.ANY.HORN == 1 0.5");
@@ -237,7 +241,8 @@ TEST_P(EachHorn, SoundsUntilTheListAcknowledgesItself) {
   play("set ALARMS.UNUSED.IN 1; until ALARMS.ANY.HORN == 1 0.5; expect ALARMS.ANY_HORN_ONE_SHOT.ONE_SHOT == 1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Horns, EachHorn, testing::Values(Horn{0.2, 7, 3}, Horn{0, 1, 1}, Horn{0.2, 7, 60}),
+INSTANTIATE_TEST_SUITE_P(Horns, EachHorn,
+                         testing::Values(Horn{0.2, 7, 3}, Horn{0, 1, 1}, Horn{0.2, 7, 60}, Horn{0.2, 7, 3, true}),
                          [](const auto& row) { return std::to_string(row.index); });
 
 }  // namespace

@@ -137,7 +137,7 @@ std::vector<Trip> trips() {
   return table;
 }
 
-class EachTrip : public Turbine, public testing::WithParamInterface<Trip> {
+class TurbineToTrip : public Turbine {
  protected:
   void reach(Stage stage) {
     switch (stage) {
@@ -147,6 +147,8 @@ class EachTrip : public Turbine, public testing::WithParamInterface<Trip> {
     }
   }
 };
+
+class EachTrip : public TurbineToTrip, public testing::WithParamInterface<Trip> {};
 
 TEST_P(EachTrip, IsFirstOutAndDropsTheOutputs) {
   const Trip& trip = GetParam();
@@ -167,6 +169,40 @@ TEST_P(EachTrip, IsFirstOutAndDropsTheOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(Trips, EachTrip, testing::ValuesIn(trips()),
                          [](const auto& row) { return std::to_string(row.param.number); });
+
+struct Release {
+  int trip;
+  bool released;
+};
+
+void PrintTo(const Release& row, std::ostream* out) { *out << "trip " << row.trip; }
+
+// A self-powered actuator takes its oil from the turbine. Once a trip has lasted 20 s with the speed at or below 20 %
+// of minimum governor, 560 rpm, it is released to the set opening of 5 %; but not after an overspeed, nor after a trip
+// that leaves the speed in doubt.
+class SelfPoweredActuator : public TurbineToTrip, public testing::WithParamInterface<Release> {};
+
+TEST_P(SelfPoweredActuator, IsReleasedAfterATripOnlyOnASpeedItCanTrust) {
+  const auto [number, released] = GetParam();
+  const auto rows = trips();
+  const Trip& trip = *std::ranges::find(rows, number, &Trip::number);
+  commission(trip.settings + "; set IFACE_IN_VLV.SELF_PWACT.IN 1; set IFACE_IN_START.SELFPWRPCT.IN 5");
+  reach(trip.stage);
+  play("expect DRVR_SCALE.SELFPWRACT_OK.AND == 1; expect SHUTDOWNS.ANY.LATCH_AE == 0");
+
+  unit.controller.board.setFaults(trip.faults);
+  play(trip.cause);
+  play("until SHUTDOWNS.ANY.LATCH_AE == 1 " + std::to_string(trip.seconds));
+  play("expect SHUTDOWNS.ANY.FIRST_ALM == " + std::to_string(number));
+  play("until plant.speed < 500 600; run 21");
+  play("expect DRVR_SCALE.SLF_PWR_GO.AND == " + std::to_string(int{released}));
+  play(released ? "expect IFACE_OUT_VLV.HP_DMD.A_NAME == 5; expect board.actuator.1 == 4.8 0.01"
+                : "expect IFACE_OUT_VLV.HP_DMD.A_NAME == 0; expect board.actuator.1 <= 4.01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Trips, SelfPoweredActuator,
+                         testing::Values(Release{34, true}, Release{3, false}, Release{4, false}, Release{37, false}),
+                         [](const auto& row) { return std::to_string(row.param.trip); });
 
 }  // namespace
 }  // namespace kest

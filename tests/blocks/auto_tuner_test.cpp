@@ -98,43 +98,48 @@ TEST(AutoTuner, FindsGainsThatHoldThePlant) {
   }
 }
 
-// The relay test is the same whatever structure is asked for; the analysis and the law that takes over differ.
+// The relay test is the same whatever structure is asked for; the analysis and the law that takes over differ. The
+// derivative stays on the side, feedback or input, on which the operator had it.
 TEST(AutoTuner, EachStructureHasItsGainsAndItsLaw) {
   const struct {
     Structure structure;
-    float proportional, integral, sdr;  // P to the PID's, and I to the frequency
+    float proportional, integral;  // P to the PID's, and I to the frequency
+    float feedbackSdr, inputSdr;
   } cases[] = {
-      {Structure::P, 0.2f / 0.35f, 0, 100},
-      {Structure::PI, 0.3f / 0.35f, 0.4f, 100},
-      {Structure::PID, 1, 0.76f, 6.8531f},
+      {Structure::P, 0.2f / 0.35f, 0, 100, 0.01f},
+      {Structure::PI, 0.3f / 0.35f, 0.4f, 100, 0.01f},
+      {Structure::PID, 1, 0.76f, 6.8531f, 0.1459f},
   };
-  float pidProportional = 0;
-  for (const auto& c : {cases[2], cases[0], cases[1]}) {
-    SCOPED_TRACE(static_cast<int>(c.structure));
-    TunedLoop loop;
-    loop.in.tuner.P_PI_PID = c.structure;
-    loop.in.enable = true;
-    while (loop.out.OPTI_STATUS != TunerStatus::Calculating && loop.out.OPTI_FAULT == TunerFault::None) {
-      loop.run(kPeriod);
-    }
-    if (c.structure == Structure::PID) pidProportional = loop.out.CALC_P;
-    EXPECT_NEAR(loop.out.CALC_P, c.proportional * pidProportional, 1e-6);
-    EXPECT_FLOAT_EQ(loop.out.CALC_I, c.integral * loop.out.OPTI_MON);
-    EXPECT_FLOAT_EQ(loop.out.CALC_SDR, c.sdr);
+  for (const float operatorSdr : {100.0f, 1.0f}) {
+    float pidProportional = 0;
+    for (const auto& c : {cases[2], cases[0], cases[1]}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(c.structure) << " " << operatorSdr);
+      TunedLoop loop;
+      loop.in.gains.sdr = operatorSdr;
+      loop.in.tuner.P_PI_PID = c.structure;
+      loop.in.enable = true;
+      while (loop.out.OPTI_STATUS != TunerStatus::Calculating && loop.out.OPTI_FAULT == TunerFault::None) {
+        loop.run(kPeriod);
+      }
+      if (c.structure == Structure::PID) pidProportional = loop.out.CALC_P;
+      EXPECT_NEAR(loop.out.CALC_P, c.proportional * pidProportional, 1e-6);
+      EXPECT_FLOAT_EQ(loop.out.CALC_I, c.integral * loop.out.OPTI_MON);
+      EXPECT_FLOAT_EQ(loop.out.CALC_SDR, operatorSdr > 1 ? c.feedbackSdr : c.inputSdr);
 
-    while (loop.out.OPTI_STATUS == TunerStatus::Calculating) loop.run(kPeriod);
-    ASSERT_EQ(loop.out.OPTI_STATUS, TunerStatus::FirstBaseline);
-    if (c.structure == Structure::P) {
-      // With no integrator to carry the operating point, the output falls to P times the error, and the process
-      // falls out of its band.
-      EXPECT_NEAR(loop.out.PID_OPTI, std::clamp(loop.out.CALC_P * loop.out.PROC_ERR, 0.0f, 100.0f), 1e-4);
-      loop.run(60);
-      EXPECT_EQ(loop.out.OPTI_STATUS, TunerStatus::Aborted);
-      EXPECT_EQ(loop.out.OPTI_FAULT, TunerFault::ProcessMovedTooFar);
-    } else {
-      EXPECT_NEAR(loop.out.PID_OPTI, 50, 1e-4);
-      loop.tune();
-      EXPECT_EQ(loop.out.OPTI_STATUS, TunerStatus::Complete);
+      while (loop.out.OPTI_STATUS == TunerStatus::Calculating) loop.run(kPeriod);
+      ASSERT_EQ(loop.out.OPTI_STATUS, TunerStatus::FirstBaseline);
+      if (c.structure == Structure::P) {
+        // With no integrator to carry the operating point, the output falls to P times the error, and the process
+        // falls out of its band.
+        EXPECT_NEAR(loop.out.PID_OPTI, std::clamp(loop.out.CALC_P * loop.out.PROC_ERR, 0.0f, 100.0f), 1e-4);
+        loop.run(60);
+        EXPECT_EQ(loop.out.OPTI_STATUS, TunerStatus::Aborted);
+        EXPECT_EQ(loop.out.OPTI_FAULT, TunerFault::ProcessMovedTooFar);
+      } else {
+        EXPECT_NEAR(loop.out.PID_OPTI, 50, 1e-4);
+        loop.tune();
+        EXPECT_EQ(loop.out.OPTI_STATUS, TunerStatus::Complete);
+      }
     }
   }
 }

@@ -20,6 +20,7 @@ TEST(Pid, CoefficientsFollowTheDerivativeRatio) {
       {2, 0.01f, 0.01f / 0.06f, 1 / 0.06f, 40},  // its derivative switched off
       {2, 5, 0.2f, 4, 2},                        // feedback dominant
       {2, 150, 0.01f / 0.06f, 0, 2},             // its derivative switched off
+      {0.5f, 100, 0.01f / 0.21f, 0, 0.5f},       // switched off at 100, where the lead would be 2 periods
       {400, 150, 1 / 3.0f, 0, 100},              // limited by the period
   };
   for (const auto& c : cases) {
@@ -45,6 +46,7 @@ TEST(Pid, APassTakesEachBranchOfTheLaw) {
       {"lead shorter than a period", {.gains = {3, 40, 5}}, 40.53333f, 2, 33.33333f},
       {"lead of exactly a period", {.gains = {3, 20, 5}}, 38.96818f, 2.16667f, 31.81818f},
       {"derivative off", {.gains = {3, 2, 150}}, 36.25802f, 2, 30.19802f},
+      {"derivative off at a ratio of 100", {.gains = {3, 0.5f, 100}}, 36.06488f, 2, 30.04988f},
       {"no integral gain", {.gains = {3, 0, 1}}, 30.0001f, 8.49983f, 30.0001f},
       {"proportional only, at its threshold",
        {.gains = {3, 1, 1}, .proportionalOnlyEnabled = true, .proportionalOnlyThreshold = 1},

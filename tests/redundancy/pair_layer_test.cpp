@@ -321,6 +321,9 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
   syscon.control = reg::kSyscon;
   HardwareView longerSyscon = syscon;
   longerSyscon.sysconCount = 1000;
+  // Heartbeats that carry no data but the partner's count, as high as this CPU's at the 200th miss, or one higher.
+  const HardwareView equalCount{.sysconCount = 200 + 200};
+  const HardwareView higherCount{.sysconCount = 200 + 200 + 1};
   constexpr char kSilent[] = " ** DR units are not communicating! **";
   constexpr char kCable[] = "Shutting down Backup CPU, check DR port 4 comms cable!";
   constexpr char kBoth[] = "Both units think they are the Syscon!";
@@ -344,6 +347,8 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
     const char* text;
   } cases[] = {
       {"a SysCon misses heartbeats", Syscon, Missed, {}, 200, linkDown, kSilent},
+      {"a SysCon misses heartbeats of an equal count", Syscon, Heard, equalCount, 200, linkDown, kSilent},
+      {"a SysCon misses heartbeats of a higher count", Syscon, Heard, higherCount, 200, outOfService, kCable},
       {"a backup misses heartbeats", Backup, Missed, {}, 200, outOfService, kCable},
       {"a trusted partner falls silent", TrustedSyscon, Missed, {}, 16, linkDown, kSilent},
       {"both SysCon, the partner longer", Syscon, Heard, longerSyscon, 4 + 5, outOfService, kBoth},
