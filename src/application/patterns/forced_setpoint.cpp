@@ -26,7 +26,8 @@ Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint,
   const auto arrivedAt = [&](Position k) {
     return channel.ZMINUS1_B(fmt("P_LIM_{}_DLY", int{k}), channel[fmt("FORCE_SETPT.P_LIM_{}", int{k})]);
   };
-  const auto movement = [&](const char* name, const Bool& command, const Bools& stops) {
+  const auto movement = [&](const char* name, const Bool& command, const Bools& stops, Where at = Where::caller()) {
+    const CalledFrom movementScope(at);
     return channel.B_ACTION(name, {.on = {command}, .unless = stops, .qualifier = tunable(kStored, 1, 8)});
   };
 

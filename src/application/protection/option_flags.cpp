@@ -130,7 +130,8 @@ void isolatedController(const Sheet& flags, Where call = Where::caller()) {
 
 // The second valve is in use when any driver has its demand. That too is adopted only while configuring.
 void secondValve(const Sheet& driver) {
-  const auto hasHp2 = [&](const char* name, const Int& function) {
+  const auto hasHp2 = [&](const char* name, const Int& function, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return driver.I_COMPARE(name, function, kHp2Demand).EQ;
   };
   auto assigned =
