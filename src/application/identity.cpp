@@ -49,7 +49,9 @@ int writeLevelOf(const TunableFacts& tunable) {
 }
 
 template <class T>
-void listConstant(Diagram& diagram, const Sheet& category, const std::string& label, const Input<T>& value) {
+void listConstant(Diagram& diagram, const Sheet& category, const std::string& label, const Input<T>& value,
+                  Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block row = category.block(label);
   const Input<T> wire = row.external<T>("");
   row.initially(wire, value);

@@ -2,8 +2,28 @@
 
 namespace kest::generator {
 
-Name::Name(const char* name, const char* file, int line) : text(name), where{file, line} {}
-Name::Name(std::string name, const char* file, int line) : text(std::move(name)), where{file, line} {}
+namespace {
+
+// Every call of a helper keeps its place, since the names made during it point there until the generator ends.
+std::deque<CallSite>& callSites() {
+  static std::deque<CallSite> sites;
+  return sites;
+}
+const CallSite* running = nullptr;
+
+// A name that a helper is given was made in its caller's line, before the helper began: it has its caller's callers.
+Where within(const char* file, int line) { return {file, line, running}; }
+
+}  // namespace
+
+CalledFrom::CalledFrom(Where from) : outer_(running) {
+  running = &callSites().emplace_back(CallSite{from.file, from.line, outer_});
+}
+
+CalledFrom::~CalledFrom() { running = outer_; }
+
+Name::Name(const char* name, const char* file, int line) : text(name), where(within(file, line)) {}
+Name::Name(std::string name, const char* file, int line) : text(std::move(name)), where(within(file, line)) {}
 
 std::string describe(Where where) { return fmt("{}:{}", where.file, where.line); }
 

@@ -1,5 +1,6 @@
 """Every name that the console lists has a line in the build's index of value sources, which names a file of the
-source tree and a line within it. The board's own signals are no values of the diagrams, and are left out."""
+source tree and a line within it, and so does each line that called a helper on the way. The board's own signals are no
+values of the diagrams, and are left out."""
 
 import pathlib
 import subprocess
@@ -18,17 +19,19 @@ class ValueSourcesTest(unittest.TestCase):
 
         sources = {}
         for line in pathlib.Path(INDEX).read_text().splitlines():
-            name, _, place = line.partition("\t")
-            sources[name] = place
+            name, *places = line.split("\t")
+            sources[name] = places
         self.assertEqual(sorted(names - sources.keys()), [])
 
         line_counts = {}
         for name in sorted(names):
-            file, _, number = sources[name].rpartition(":")
-            if file not in line_counts:
-                path = pathlib.Path(SOURCES, file)
-                line_counts[file] = len(path.read_text().splitlines()) if path.is_file() else 0
-            self.assertTrue(number.isdigit() and 1 <= int(number) <= line_counts[file], f"{name}\t{sources[name]}")
+            self.assertTrue(sources[name], name)
+            for place in sources[name]:
+                file, _, number = place.rpartition(":")
+                if file not in line_counts:
+                    path = pathlib.Path(SOURCES, file)
+                    line_counts[file] = len(path.read_text().splitlines()) if path.is_file() else 0
+                self.assertTrue(number.isdigit() and 1 <= int(number) <= line_counts[file], f"{name}\t{place}")
 
 
 if __name__ == "__main__":

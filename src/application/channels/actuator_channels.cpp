@@ -27,7 +27,9 @@ struct StrokeEnd {
   float highRange;
 };
 
-Int selectFunction(const Sheet& channel, const Actuator& actuator, const ConfigurationWindow& window) {
+Int selectFunction(const Sheet& channel, const Actuator& actuator, const ConfigurationWindow& window,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto chosen = channel.I_NAME("FUNCT", tunable(actuator.function, 1, kReadout).tool("QT_ACT_FUNCT"));
   auto byWizard = channel.sheet("CNFG_ACT").I_NAME(fmt("WIZFUN_ACT{}", actuator.number), tunable(kNotUsed, 1, 20));
   auto function = adoptNumber(channel, "ACT_FUNCTION", window, offerFunction(channel, "ACT_SW", chosen, byWizard),
@@ -38,7 +40,9 @@ Int selectFunction(const Sheet& channel, const Actuator& actuator, const Configu
 }
 
 // Tools count the ranges from 1, and the driver from 0. A readout always has the low one.
-Int selectRange(const Sheet& channel, const ConfigurationWindow& window, const Bool& isReadout) {
+Int selectRange(const Sheet& channel, const ConfigurationWindow& window, const Bool& isReadout,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto chosen = channel.I_SUBTRACT("RNG_TO_CNFG", channel.I_NAME("HW_RANGE", tunable(1, 1, 2).tool("QT_ACT_CONF")), 1);
   auto offered = channel.I_SW("RO_RNG_SW", isReadout, {.on = int{kLowCurrent}, .off = chosen});
   return channel.in(R160, 3)
@@ -49,7 +53,8 @@ Int selectRange(const Sheet& channel, const ConfigurationWindow& window, const B
 
 // Unlike the function and the range, the currents at the ends of the stroke can also be trimmed in calibration mode.
 void adoptStrokeCurrents(const Sheet& channel, const ConfigurationWindow& window, const Int& range,
-                         const Bool& isReadout) {
+                         const Bool& isReadout, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto adjustable = channel.OR("CAL_OR_CNFG", {channel.B_NAME("CAL_ENBL", "CALMODE.CALMODE.B_NAME"), window.enabled});
   auto pulse =
       channel.OR("CAL_OR_CNFG_PLS", {channel.B_NAME("CAL_SMPL_PULSE", "CALMODE.CAL_SAMPL_OK.B_NAME"), window.pulse});
@@ -70,7 +75,8 @@ void adoptStrokeCurrents(const Sheet& channel, const ConfigurationWindow& window
 }
 
 // Gives the fault of a valve's channel whose current does not rise with the demand.
-Bool checkScale(const Sheet& channel, int n, const Int& function) {
+Bool checkScale(const Sheet& channel, int n, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = channel.sheet("CNFG_ACT");
   auto reversed =
       config.A_COMPARE(fmt("ACT{}_SCALE_CHECK", n), channel["MA_0_OUT"], {.atLeast = channel["MA_100_OUT"]});
@@ -79,7 +85,8 @@ Bool checkScale(const Sheet& channel, int n, const Int& function) {
 }
 
 // The offset is entered in mA, and the driver takes it in percent of the span.
-void calibrateDriver(const Sheet& channel, const Actuator& actuator) {
+void calibrateDriver(const Sheet& channel, const Actuator& actuator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = channel.sheet("CNFG_ACT");
   const std::string name = fmt("ACT_{02}", actuator.number);
   config.A_NAME(name + "_GAIN", tunable(1.0f, 0, 2).tool(fmt("QT_{}_GAIN", name)));
@@ -91,7 +98,8 @@ void calibrateDriver(const Sheet& channel, const Actuator& actuator) {
 }
 
 // The 10 ms group adopts these, and gives back the name of what it shows.
-void readoutSettings(const Sheet& channel, int n) {
+void readoutSettings(const Sheet& channel, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto byWizard = channel.sheet("CNFG_ACT").in(R160, 49).I_NAME(fmt("RO_WIZFUN_ACT{}", n), tunable(kNotUsed, 1, 32));
   channel.I_NAME("WIZ_RO_FUNCT", byWizard);
   channel.I_NAME("RO_FUNCT", tunable(kNotUsed, 1, 42).tool("QT_ACT_RO_FUNCT"));
@@ -104,7 +112,9 @@ void readoutSettings(const Sheet& channel, int n) {
   channel.pin("RO_STRING_OUT", channel.S_NAME("RO_STRING", shown));
 }
 
-void describeActuator(const Sheet& channel, const Actuator& actuator, const Bool& isReadout) {
+void describeActuator(const Sheet& channel, const Actuator& actuator, const Bool& isReadout,
+                      Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto name = channel.I_TO_STR("ACT_FUNC_SEL_STRG", channel["ACT_FUNCTION.SAMP_ITUNE"],
                                {"Not Used", "HP Demand", "HP2 Demand (Split Valve)", "Readout"}, "Not Used");
   channel.pin("FUNCT_STRG_OUT", channel.S_NAME("FUNCT_STRG", name));
@@ -116,7 +126,8 @@ void describeActuator(const Sheet& channel, const Actuator& actuator, const Bool
 }
 
 // One latch enables the stroking of both channels. The setpoint is in percent.
-void strokeActuator(const Sheet& channel, const Bool& isReadout, const Real& rate) {
+void strokeActuator(const Sheet& channel, const Bool& isReadout, const Real& rate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto stroking = channel.B_NAME("FORCE_EN", "HP_DRIVER.STRK_LTCH.LATCH_R");
   channel.B_NAME("FORCE_FINH", "CALMODE.NOTCALMODE.B_NAME");
   channel.AND("CNFG_AS_ACT", {channel.NOT("RO_NOT", isReadout), stroking});
@@ -128,7 +139,8 @@ void strokeActuator(const Sheet& channel, const Bool& isReadout, const Real& rat
 }
 
 // Gives the channel's scale fault.
-Bool actuatorChannel(Diagram& diagram, const Actuator& actuator, const Real& strokeRate) {
+Bool actuatorChannel(Diagram& diagram, const Actuator& actuator, const Real& strokeRate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const int n = actuator.number;
   auto channel = diagram.compound(fmt("CNFG_ACT.ACT_{02}", n), 10 + n).in(R160, 1 + n);
   const ConfigurationWindow window = copyWindow(channel, "CNFG_ENBL");
@@ -170,7 +182,8 @@ void routeToValves(const Sheet& mux) {
 }
 
 // Eleven points, each an x and then a y in percent. The default is a straight line.
-void linearisationPoints(const Sheet& curve) {
+void linearisationPoints(const Sheet& curve, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kCoordinates = 22;
   for (int k = 1; k <= kCoordinates; ++k) {
     const int straight = (k - 1) / 2 * 10;

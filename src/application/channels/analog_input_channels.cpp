@@ -51,7 +51,8 @@ std::vector<Case> functionTexts() {
           "Spare 35"};
 }
 
-void adoptFunctionAndRange(const Sheet& channel, int n) {
+void adoptFunctionAndRange(const Sheet& channel, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto window = copyWindow(channel, "CNFG_ENBL");
   auto chosen = channel.I_NAME(
       "FUNCT", tunable(kNotUsed, 1, kFunctions).tool("QT_AI_FUNCT").enumeration("CNFG_AI.QT_AI_FUNCT_Enum"));
@@ -84,7 +85,8 @@ void presentation(const Sheet& channel) {
               channel.in(R160, 7).I_NAME("QT_DECIMALS", tunable(1, 0, 3).tool("QT_DECIMAL_DISP").writeLevel(0)));
 }
 
-void texts(const Sheet& channel, const std::string& name) {
+void texts(const Sheet& channel, const std::string& name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   channel.pin("FUN_STRG_OUT",
               channel.I_TO_STR("FUN_STRG", channel["FUNCT_INT_OUT"], functionTexts(), "Not Configured"));
   channel.pin("TAG_OUT", channel.S_NAME("TAG", tunable(name).tool("QT_TAG").writeLevel(1)));
@@ -92,7 +94,8 @@ void texts(const Sheet& channel, const std::string& name) {
 }
 
 // What the block that reads the board needs.
-void hardwareSettings(const Sheet& channel, const std::string& name) {
+void hardwareSettings(const Sheet& channel, const std::string& name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto powered = channel.B_NAME("LOOP_PWR", tunable(false).tool("QT_LOOP_PWR"));
   auto type = channel.I_SW("AI_TYPE_SEL", powered, {.on = kLoopPowered, .off = kExternallyPowered});
   channel.pin("TYPE_SEL_OUT", channel.I_NAME("TYPE_SEL", type));
@@ -103,7 +106,8 @@ void hardwareSettings(const Sheet& channel, const std::string& name) {
 }
 
 // From the current to the value and its per cent of the span. A fault is flagged, but does not force the value.
-void measure(const Sheet& channel, int n, const Real& lag) {
+void measure(const Sheet& channel, int n, const Real& lag, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string board = channel.path() + "_KEST.";
 
   auto first = channel.in(R20, 1);
@@ -123,7 +127,8 @@ void measure(const Sheet& channel, int n, const Real& lag) {
   channel.pin("PCT_OUT", percent.A_NAME("PCT", percent.when(VmeMasterController).LAG_2("AI_PCT_LAG", scaled[3], lag)));
 }
 
-Sheet analogInputChannel(Diagram& diagram, int n) {
+Sheet analogInputChannel(Diagram& diagram, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string name = fmt("AI_{02}", n);
   auto channel = diagram.compound("CNFG_AI." + name, 12 + n);
   auto late = channel.in(R160, n <= 6 ? 95 : 96);
@@ -144,7 +149,8 @@ std::vector<Route<T>> byFunction(const std::vector<Sheet>& channels, const char*
   return routes;
 }
 
-void usedFlags(const Sheet& mux, const std::vector<Sheet>& channels) {
+void usedFlags(const Sheet& mux, const std::vector<Sheet>& channels, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Route<bool>> byChannel;
   std::vector<Route<bool>> provided{{tunable(kNotUsed, 0, 100), tunable(true)}};
   for (int n = 1; n <= kChannels; ++n) {
@@ -156,7 +162,8 @@ void usedFlags(const Sheet& mux, const std::vector<Sheet>& channels) {
   mux.in(R160, 6).B_DEMUX_N("AI_FUNC_USED", {.outputs = kFunctions, .routes = provided});
 }
 
-void settingsByFunction(const Sheet& mux, const std::vector<Sheet>& channels) {
+void settingsByFunction(const Sheet& mux, const std::vector<Sheet>& channels, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto after = [&](float first, const char* pin) {
     return byFunction<float>(channels, pin, {{tunable(kNotUsed, 0, 100), first}});
   };
@@ -173,7 +180,8 @@ void settingsByFunction(const Sheet& mux, const std::vector<Sheet>& channels) {
       {.outputs = kFunctionsWithUnits, .routes = byFunction<int32_t>(channels, "QT_DECIMALS_OUT"), .idle = 1});
 }
 
-void signalsByFunction(const Sheet& mux, const std::vector<Sheet>& channels) {
+void signalsByFunction(const Sheet& mux, const std::vector<Sheet>& channels, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   mux.B_DEMUX_N("AI_FLTS", {.outputs = kFunctions, .routes = byFunction<bool>(channels, "CHN_FLT_OUT")});
 
   auto next = mux.in(R20, 2);

@@ -13,7 +13,8 @@ constexpr int kWizardFunctions = 30;
 constexpr int kFlaggedFunctions = 30;
 
 // The choice passes through the 10 ms group, so it is offered two frames after it was made.
-Int selectFunction(Diagram& diagram, const Sheet& channel, const Int& byWizard) {
+Int selectFunction(Diagram& diagram, const Sheet& channel, const Int& byWizard, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string names = channel["QT_AO_FUNCT_Enum"];
   diagram.enumeration({names, readoutNames(), "Not Used"});
   channel.I_NAME("FUNCT", tunable(kNotUsed, 1, kFunctions).tool("QT_AO_FUNCT").enumeration(names));
@@ -42,7 +43,8 @@ void adoptRange(const Sheet& channel) {
   channel.A_NAME("CHAN_HI", tunable(25.0f, 0, 25));
 }
 
-void describeOutput(const Sheet& channel, int n, const Int& function) {
+void describeOutput(const Sheet& channel, int n, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto used = channel.I_COMPARE("USED", function, kNotUsed);
   channel.pin("CHN_DISABLE_OUT", channel.B_NAME("DISABL", used.EQ));
   channel.pin("CHN_ENABLE_OUT", channel.B_NAME("ENABL", used.GT));
@@ -54,7 +56,8 @@ void describeOutput(const Sheet& channel, int n, const Int& function) {
 }
 
 // Forcing lasts until it is disabled or calibration mode ends. Its setpoint is in mA.
-void forceOutput(const Sheet& channel, const Real& rate) {
+void forceOutput(const Sheet& channel, const Real& rate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inhibited = channel.B_NAME("FORCE_FINH", "CALMODE.NOTCALMODE.B_NAME");
   auto requested = channel.B_NAME("FORCE_EN", tunable(false).tool("QT_FORCE_EN"));
   auto withdrawn = channel.B_NAME("FORCE_DIS", tunable(false).tool("QT_FORCE_DIS"));
@@ -69,7 +72,8 @@ void forceOutput(const Sheet& channel, const Real& rate) {
 }
 
 // The trim of the output's current.
-void calibrateOutput(const Sheet& config, const std::string& name) {
+void calibrateOutput(const Sheet& config, const std::string& name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   config.A_NAME(name + "_GAIN", tunable(1.0f, 0, 2).tool(fmt("QT_{}_GAIN", name)));
   config.A_NAME(name + "_OFFSET", tunable(0.0f, -20, 20).tool(fmt("QT_{}_OFFSET", name)));
 }

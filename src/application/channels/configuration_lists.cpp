@@ -9,7 +9,9 @@ Bool option(const char* toolName, bool byDefault = false) { return tunable(byDef
 
 // The acceleration limiter works in per cent of the overspeed-test limit, and must let the reference pass a critical
 // band.
-void accelerationLimits(const Sheet& setpoints, const Real& testLimit, const Real& criticalRate) {
+void accelerationLimits(const Sheet& setpoints, const Real& testLimit, const Real& criticalRate,
+                        Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inputs = setpoints.sheet("IFACE_IN_ACCEL");
   auto limiter = setpoints.sheet("ACCEL_SETPT");
 
@@ -24,7 +26,8 @@ void accelerationLimits(const Sheet& setpoints, const Real& testLimit, const Rea
   limiter.A_MAX("MAX_OFF_RATE", {inputs.A_NAME("RATE_MIN_SPD", belowMinimum), withMargin});
 }
 
-void speeds(const Sheet& setpoints) {
+void speeds(const Sheet& setpoints, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto rpm = [](const char* toolName, float byDefault = 1, double minimum = 1) {
     return tunable(byDefault, minimum, 35000).tool(toolName);
   };
@@ -53,7 +56,8 @@ void startOptions(const Sheet& start) {
   start.sheet("AUTO_ENBL").B_NAME("AUTO_HALT", start.B_NAME("AUTO_HALT_AT_IDLE", list[9]));
 }
 
-void operatingOptions(const Sheet& operate) {
+void operatingOptions(const Sheet& operate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto list = operate.B_LIST(
       "CONFIG_B",
       {option("QT_USE_GEN"), option("QT_GEN_BRKR_OPN_TRIP"), option("QT_TIE_BRKR_OPN_TRIP"), option("QT_USE_KW_DROOP"),

@@ -31,7 +31,8 @@ Bool enableConfiguration(Diagram& diagram) {
 }
 
 // Calibration is entered only at a standstill, and ends as soon as the rotor turns.
-Bool latchCalibration(const Sheet& cal, const Outputs<bool>& commands) {
+Bool latchCalibration(const Sheet& cal, const Outputs<bool>& commands, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lowSpeed = cal.A_MIN("MIN_SPEED", {"CNFG_SPEED.SPD1_LOW_SP.A_NAME", "CNFG_SPEED.SPD2_LOW_SP.A_NAME"});
   auto slow = cal.A_COMPARE("LO_CHECK", lowSpeed, {.atLeast = "MPU.TURB_SPD.A_NAME", .hysteresis = -5.0f});
   auto stopped = cal.OR("LO_CHECK_TEST_OVRD", {slow, tunable(false)});

@@ -99,13 +99,15 @@ struct Contact {
 };
 
 // Only a contact that is an external trip has its edges stamped.
-void stampTrips(const Sheet& channel, const Int& function) {
+void stampTrips(const Sheet& channel, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fromFirst = channel.I_COMPARE("GT_FUNC", function, kFirstTripFunction - 1).GT;
   auto upToLast = channel.I_COMPARE("LR_FUNC", function, kLastTripFunction + 1).LT;
   channel.pin("DI_TS_FUNC_RANGE_AND", channel.AND("DI_TS_FUNC_RANGE", {fromFirst, upToLast}));
 }
 
-Contact contactChannel(Diagram& diagram, int k, const std::vector<Case>& texts) {
+Contact contactChannel(Diagram& diagram, int k, const std::vector<Case>& texts, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Preset preset = presetOf(k);
   auto channel = diagram.compound(fmt("CNFG_BI.BI_{02}", k), 25 + k).in(R160, 15 + (k - 1) / 5);
 
@@ -152,7 +154,8 @@ Bool emergencyStopChannel(Diagram& diagram) {
 
 // The slot of the trips' time stamps into which a contact writes. Every function has an entry, so that a contact which
 // ceases to be a trip gives up that trip's slot.
-void timeStampSlot(const Sheet& mux, int k, const Int& function) {
+void timeStampSlot(const Sheet& mux, int k, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints slots(kLastFunction, Int(kDiscardSlot));
   for (int f = kFirstTripFunction; f <= kLastTripFunction; ++f) slots[f - 1] = tunable(tripOfFunction(f), -200, 200);
   mux.I_MUX_N(fmt("BI_{02}_TRIP", k), function, slots);

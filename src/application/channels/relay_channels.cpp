@@ -19,7 +19,9 @@ constexpr int kFirstMonitorInput = 18;
 constexpr int kTripRelay = 2;  // of relay 1
 
 // The state of a forced relay. It is cleared as forcing ends, so that the next forcing begins de-energised.
-void holdForcedState(const Sheet& relay, const Bool& forcing, const std::string& toolName) {
+void holdForcedState(const Sheet& relay, const Bool& forcing, const std::string& toolName,
+                     Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lately = relay.DELAY("DISBL_DLY", forcing, {.off = tunable(0.5f, 0, 5)});
   auto ended = relay.ONE_SHOT("RESET_STATE", relay.NOT("NOT_ENBLED", forcing), {.length = tunable(1.0f, 0, 5)});
   auto state = relay.when(lately).SAMP_ITUNE("FORCE_PROTECT", tunable(0, 0, 1).tool(toolName),
@@ -27,12 +29,14 @@ void holdForcedState(const Sheet& relay, const Bool& forcing, const std::string&
   relay.I_COMPARE("FORCE_STATE", state, 1);
 }
 
-Text energisedText(const Sheet& relay, Name name) {
+Text energisedText(const Sheet& relay, Name name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return relay.B_TO_STR(name, {{relay["RLY_OUT.B_SW"], " Energized "}}, " De-energized ");
 }
 
 // Relay 1 is the summary shutdown or the trip relay. It has no wizard, no level switch and no manual control.
-void shutdownRelay(Diagram& diagram, const Bool& invertible) {
+void shutdownRelay(Diagram& diagram, const Bool& invertible, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = diagram.sheet("CNFG_BO").in(R160, 50);
   const std::vector<Case> names{"Summary Shutdown", "Trip Relay"};
   const std::string enumeration = relay["QT_BO01_FUNCT_Enum"];
@@ -58,7 +62,9 @@ void shutdownRelay(Diagram& diagram, const Bool& invertible) {
   shown.I_COMPARE("RLY_USED", function, kNotUsed);
 }
 
-Int selectFunction(Diagram& diagram, const Sheet& relay, int n, const ConfigurationWindow& window) {
+Int selectFunction(Diagram& diagram, const Sheet& relay, int n, const ConfigurationWindow& window,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Case> names = relayFunctionNames();
   names[kCommandedOverLink - 1].text = "Command from Modbus BW_41 address";
   const std::string enumeration = relay["QT_RLY_FUNCT_Enum"];
@@ -79,7 +85,9 @@ Int selectFunction(Diagram& diagram, const Sheet& relay, int n, const Configurat
 }
 
 // A spare signal can be chosen, but is adopted as the last real one.
-Int selectLevelSignal(Diagram& diagram, const Sheet& relay, const ConfigurationWindow& window) {
+Int selectLevelSignal(Diagram& diagram, const Sheet& relay, const ConfigurationWindow& window,
+                      Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Case> names = levelSignalNames();
   for (int k = kFirstMonitorInput; k <= kLevelSignals; ++k) {
     names[static_cast<size_t>(k - 1)].text = fmt("Signal Monitor Input #{}", k - kFirstMonitorInput + 1);
@@ -95,14 +103,16 @@ Int selectLevelSignal(Diagram& diagram, const Sheet& relay, const ConfigurationW
 }
 
 // The levels take effect at any time.
-void switchingLevels(const Sheet& relay, const Int& signal) {
+void switchingLevels(const Sheet& relay, const Int& signal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   relay.A_NAME("LVL_ON", tunable(0.0f, -kUnlimited, kUnlimited).tool("QT_RLY_LVON"));
   relay.A_NAME("LVL_OFF", tunable(0.0f, -kUnlimited, kUnlimited).tool("QT_RLY_LVOF"));
   relay.I_COMPARE("LSW_NOT_USED", kNotUsed, signal);
 }
 
 // A relay can be forced only in calibration mode, except that one under manual control always is.
-void forceRelay(const Sheet& relay, const Int& function) {
+void forceRelay(const Sheet& relay, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto manual = relay.I_COMPARE("MANUAL_CONTROL", kManualControl, function).EQ;
   auto requested = relay.B_NAME("ENA_FORCING", tunable(false).tool("QT_FORCE_ENBL"));
   auto barred = relay.OR("DIS_FRC", {relay.B_NAME("DIS_FORCING", tunable(false).tool("QT_DIS_FORCING")),
@@ -113,7 +123,8 @@ void forceRelay(const Sheet& relay, const Int& function) {
   holdForcedState(relay, forcing, "QT_FORCE_STATE");
 }
 
-void describeRelay(const Sheet& relay, int n, const Int& function, const Int& signal) {
+void describeRelay(const Sheet& relay, int n, const Int& function, const Int& signal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto functionName = relay.I_TO_STR("RLY_FUN_STRG1", function, relayFunctionNames(), "Not Used");
   auto signalName = relay.I_TO_STR("BO_RO_FUNC_STRING", signal, levelSignalNames(), "Not Used");
   relay.pin("FUNCT_STRNG_OUT", relay.S_NAME("FUNCT_STRNG", functionName));
@@ -123,7 +134,8 @@ void describeRelay(const Sheet& relay, int n, const Int& function, const Int& si
 }
 
 // The choices are adopted beside the checks of the configuration; the rest comes at the end of the frame.
-void programmableRelay(Diagram& diagram, int n) {
+void programmableRelay(Diagram& diagram, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = diagram.compound(fmt("CNFG_BO.RELAY_{02}", n), 44 + n).in(R160, 31 + n / 2);
   const ConfigurationWindow window = copyWindow(relay, "ENA_CONFIG");
   auto function = selectFunction(diagram, relay, n, window);

@@ -16,7 +16,10 @@ constexpr int kAddressAndMask = 2 * kOctets;
 constexpr int kConfirmGateway = 4;
 
 // A changed address must not cut a link while the turbine runs.
-Sheet whileConfiguring(const Sheet& sheet) { return sheet.when("MASTER.IO_LOCK_OR_PWR.B_NAME"); }
+Sheet whileConfiguring(const Sheet& sheet, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return sheet.when("MASTER.IO_LOCK_OR_PWR.B_NAME");
+}
 
 // Adds a tunable for each default. `tool` gets their numbers from 1 on; empty, they have no tool name.
 void addOctets(Ints& list, const std::vector<int>& defaults, const std::string& tool, int level) {
@@ -31,7 +34,8 @@ Ints octets(const std::vector<int>& defaults, int level) {
 }
 
 // Copies the octets to IP_1 and on.
-Ints nameOctets(const Sheet& sheet, const Ints& list) {
+Ints nameOctets(const Sheet& sheet, const Ints& list, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints named;
   for (const Int& octet : list) named.push_back(sheet.I_NAME(fmt("IP_{}", named.size() + 1), octet));
   return named;
@@ -95,7 +99,8 @@ Outputs<bool> confirmations(const Sheet& enet1) {
 
 // An address is applied on request, and once after the start. The first interface is the way in for tools, so by
 // default it keeps the address that the platform gave it.
-void applyAddresses(const Sheet& enet1, const Outputs<bool>& confirmed) {
+void applyAddresses(const Sheet& enet1, const Outputs<bool>& confirmed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto settled = enet1.DELAY("PWR_UP_DLY", True, {.on = tunable(5.0f, 0, 120)});
   auto started = enet1.ONE_SHOT("PWR_UP_DLY_OS", settled, {.length = 1.0f});
 

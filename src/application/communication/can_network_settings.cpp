@@ -20,7 +20,8 @@ void temperatureNodes(const Sheet& can2) {
 }
 
 // The search gives up when it has gone round all the baud codes a number of times.
-void limitBaudSearch(const Sheet& search, const Bool& begun, const Bool& next) {
+void limitBaudSearch(const Sheet& search, const Bool& begun, const Bool& next, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool wentRound = search["BAUD_CYCLER.CMP_OUT"];
   auto rounds = search.COUNTER(
       "ERROR", wentRound,
@@ -71,7 +72,8 @@ Bool searchBaudRate(Diagram& diagram) {
 }
 
 // The operator's reset restarts only what has failed. Both positioners are reset in the second half of a network reset.
-void resetNetwork1(const Sheet& can1, const Bool& reset) {
+void resetNetwork1(const Sheet& can1, const Bool& reset, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto wanted = can1.OR("RST_OR", {can1.AND("RST_CAN1", {reset, can1["CAN1_FLT.AND"]}), tunable(false)});
   auto pulse = can1.ONE_SHOT("CAN1_RST_OS", wanted, {.length = 2.0f, .reset = tunable(false)});
   auto secondHalf = can1.DELAY("DELAY", pulse, {.on = 1.0f});
@@ -83,7 +85,8 @@ void resetNetwork1(const Sheet& can1, const Bool& reset) {
   can1.NOT("LINK_OK", can1["P_STAT.LNK_ERR"]);
 }
 
-void resetNetwork3(const Sheet& can3, const Bool& reset, const Bool& nextBaudRate) {
+void resetNetwork3(const Sheet& can3, const Bool& reset, const Bool& nextBaudRate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto wanted = can3.OR("RST_OR", {can3.AND("RST_CAN3", {reset, can3["CAN3_FLT.AND"]}), tunable(false), nextBaudRate});
   can3.OR("CAN3_RST", {reset, can3.ONE_SHOT("CAN3_RST_OS", wanted, {.length = 1.0f}), tunable(false)});
 }

@@ -106,24 +106,30 @@ Outputs<float> exchangeRegisters(const Sheet& device) {
 }
 
 // A kW signal is bad without its link, and when it lies well above the largest load.
-void checkPower(const Sheet& device, const Real& power, const Real& maximum, const Bool& linkFault) {
+void checkPower(const Sheet& device, const Real& power, const Real& maximum, const Bool& linkFault,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto implausible = device.A_COMPARE("RANGE_CHK", power, {.atLeast = maximum, .hysteresis = kOverloadMarginKw});
   device.OR("KW_FAULT", {linkFault, implausible});
 }
 
-void realPower(const Sheet& device, const Bool& testing, const Outputs<float>& registers) {
+void realPower(const Sheet& device, const Bool& testing, const Outputs<float>& registers,
+               Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto kilowatts = device.A_SW("TEST_KW", testing, {.on = tunable(5000.0f, 0, 20000), .off = registers[kRealPower]});
   auto megawatts = device.DIVIDE("KW_TO_MW", kilowatts, 1000);
   auto shown = device.A_SW("MW_SEL", "MESSAGE.SEL_MW.B_NAME", {.on = megawatts, .off = kilowatts});
   checkPower(device, device.A_NAME("REAL_POWER", shown), "CNFG_OPERATE.KW_MAX_LOAD.A_NAME", device["LNKFLT_DLY.DELAY"]);
 }
 
-void linkFault(const Sheet& device, const Bool& testing) {
+void linkFault(const Sheet& device, const Bool& testing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto failed = device.AND("LINK_FLT", {"CNFG_COM_VRSK.USE_VRSK2.B_NAME", device["TCP_LINK.L_ERR_1_1"]});
   device.B_NAME("COMM_FLT", device.B_SW("TEST_FLT", testing, {.on = tunable(false), .off = failed}));
 }
 
-void measurements(const Sheet& device, const Outputs<float>& registers) {
+void measurements(const Sheet& device, const Outputs<float>& registers, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   device.A_NAME("BUS_FREQ", registers[kBusFrequency]);
   device.A_NAME("BUS_VOLTAGE", registers[kBusVoltage]);
   device.A_NAME("GEN_FREQ", registers[kGeneratorFrequency]);
@@ -139,7 +145,8 @@ void measurements(const Sheet& device, const Outputs<float>& registers) {
   }
 }
 
-void flagWords(const Sheet& device, const Outputs<float>& registers) {
+void flagWords(const Sheet& device, const Outputs<float>& registers, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kGeneratorBreakerFlag = 4;  // counted from the top bit
   auto received = device.A_NAME("COND_FLAGS", registers[kConditionFlags]);
   auto forTests = device.I_TO_AN("I_TO_AN", {tunable(4096, -38000, 38000)});
@@ -152,14 +159,16 @@ void flagWords(const Sheet& device, const Outputs<float>& registers) {
 
 // A state of the device as a number, as one flag for each state, and as a text.
 void showState(const Sheet& device, const Real& reported, const std::string& prefix, const std::string& number,
-               const std::vector<Case>& texts) {
+               const std::vector<Case>& texts, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto state = device.A_TO_INT(number, {device.A_NAME(prefix + "_STATEBITS", reported)});
   auto later = device.in(R20, 8);
   later.B_DEMUX_N(prefix + "_STATUS", {.outputs = static_cast<int>(texts.size()), .routes = {{state, True}}});
   later.I_TO_STR(number + "_STR", state, texts, "No LINK");
 }
 
-void states(const Sheet& device, const Outputs<float>& registers) {
+void states(const Sheet& device, const Outputs<float>& registers, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   showState(device.in(R20, 7), registers[kLoadState], "LOAD", "LOAD",
             {"Droop", "At Unload Trip", "Load Sharing", "Base Load Control", "Import/Export Control", "Process Control",
              "Remote Process Control", "Peak Load Control", "Zero Power Control", "Load Share", "Process Slave"});

@@ -7,13 +7,16 @@
 namespace kest::application {
 namespace {
 
-Real reportCode(const Sheet& sheet, const std::string& name, const Int& function, std::span<const ReportCode> table) {
+Real reportCode(const Sheet& sheet, const std::string& name, const Int& function, std::span<const ReportCode> table,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Reals codes;
   for (const ReportCode& row : table) codes.push_back(row.code);
   return sheet.A_MUX_N(name, function, codes);
 }
 
-void analogInputs(const Sheet& readouts) {
+void analogInputs(const Sheet& readouts, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto codes = readouts.sheet("MOD_IO_AI");
   Ints functions;
   for (int k = 1; k <= 8; ++k) {
@@ -26,7 +29,8 @@ void analogInputs(const Sheet& readouts) {
   codes.I_TO_AN("ANIN_CNFIG", functions);
 }
 
-void analogOutputs(const Sheet& readouts) {
+void analogOutputs(const Sheet& readouts, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto codes = readouts.sheet("MOD_IO_AO");
   Ints functions;
   for (int k = 1; k <= 6; ++k) {
@@ -40,14 +44,16 @@ void analogOutputs(const Sheet& readouts) {
   for (int k = 1; k <= 2; ++k) readouts.MULTIPLY(fmt("ACT{}_100", k), {fmt("CNFG_ACT.ACT_{02}_SRC.A_NAME", k), 100});
 }
 
-void contacts(const Sheet& codes) {
+void contacts(const Sheet& codes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (int k = 2; k <= 20; ++k) {
     reportCode(codes, fmt("BI_{02}_CNFG", k), fmt("CNFG_BI.BI_{02}.FUNCT_INT.I_NAME", k), kContactCodes);
   }
 }
 
 // A relay that is a level switch reports the signal that it watches.
-void relays(const Sheet& codes) {
+void relays(const Sheet& codes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   reportCode(codes, "RELAY_01_CNFG", "CNFG_BO.RLY_FUNCTION.SAMP_ITUNE", kTripRelayCodes);
   for (int k = 2; k <= 8; ++k) {
     auto relay = codes.sheet(fmt("CNFG_BO.RELAY_{02}", k));

@@ -15,7 +15,8 @@ struct PortSettings {
 };
 
 // Gives whether the port is lost as a path for commands. Its settings are taken in the task of `first`.
-Bool permitWrites(const Sheet& first, int n, const PortSettings& settings) {
+Bool permitWrites(const Sheet& first, int n, const PortSettings& settings, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto comms = first.sheet("CNFG_COMMS");
   auto mod = first.sheet("MOD");
   auto remote = first.sheet("RMT_LOCAL");
@@ -72,7 +73,8 @@ constexpr LinkBlocks kLinks[] = {
 };
 
 // A port that is used and silent raises its alarm, even if no master has ever polled it.
-Bool linkAlarm(const Sheet& status, int n, const LinkBlocks& names) {
+Bool linkAlarm(const Sheet& status, int n, const LinkBlocks& names, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto failed = status.AND(names.error, {fmt("MOD.PORT{}_USED.B_NAME", n), fmt("MOD.MOD1.LNK_ERR_{}", n)});
   status.sheet("MOD").ZMINUS1_B(fmt("LNK{}_ERR_Z", n), failed);
 

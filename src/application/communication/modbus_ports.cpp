@@ -22,7 +22,8 @@ struct Watch {
 
 // The socket drivers keep P_STATUS and FAULT.
 Int socketBlock(Diagram& diagram, const std::string& sheet, const std::string& name, const std::string& numberField,
-                int device) {
+                int device, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block port = diagram.sheet(sheet).block(name);
   auto number = port.external<int32_t>(numberField);
   port.initially(number, device);
@@ -65,7 +66,9 @@ SlavePort serialPort(const Sheet& mod) {
 }
 
 // Ports 2 and 3 serve the null device until they are used.
-SlavePort ethernetPort(const Sheet& mod, int n, const Int& tcpDevice, const Int& udpDevice) {
+SlavePort ethernetPort(const Sheet& mod, int n, const Int& tcpDevice, const Int& udpDevice,
+                       Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto settings = mod.sheet("CNFG_COMMS");
   auto kind = settings.I_NAME(fmt("PORT{}_COMM_TYP", n), tunable(2, 1, 3).tool(fmt("QT_PORT{}", n)));
   auto chosen = mod.I_MUX_N(fmt("PORT{}_COMM", n), kind, {0, tcpDevice, udpDevice});
@@ -88,7 +91,9 @@ SlavePort simulatorPort(Block link, const Int& device) {
 }
 
 template <class Row, class Wire>
-void publishColumn(Diagram& diagram, const std::string& handle, const std::vector<Row>& rows, Wire Row::*column) {
+void publishColumn(Diagram& diagram, const std::string& handle, const std::vector<Row>& rows, Wire Row::*column,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<AnyInput> wires;
   for (const Row& row : rows) wires.push_back(row.*column);
   diagram.publishAll(handle, wires);

@@ -21,7 +21,8 @@ struct ScaleChangePulses {
 };
 
 // A loop's scale factor is that of the analog function which is its process value.
-ScaleChangePulses followScale(Diagram& diagram, const ScaleChange& names) {
+ScaleChangePulses followScale(Diagram& diagram, const ScaleChange& names, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto scaling = diagram.sheet("MOD_SCALE").in(R160, names.task);
   auto chosen = scaling.A_MUX_N(names.loop + "_SCALE_MUX", fmt("CNFG_{}.INPUT.I_NAME", names.loop),
                                 {fmt("AI_MUX.{}_IN_MODX.A_NAME", names.loop), "AI_MUX.KW_UNIT_LOAD_MODX.A_NAME",
@@ -39,7 +40,8 @@ ScaleChangePulses followScale(Diagram& diagram, const ScaleChange& names) {
   return {changed, scaling.in(R160, names.resampleOrTask).OR(names.pulses + "_RST_OR", {atOnce, again})};
 }
 
-void followAuxiliaryScale(Diagram& diagram, const ScaleChange& names) {
+void followAuxiliaryScale(Diagram& diagram, const ScaleChange& names, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const ScaleChangePulses pulses = followScale(diagram, names);
   auto loop = diagram.sheet("IFACE_IN_" + names.loop);
   loop.in(R160, names.task).B_NAME("AUX_CHG_OS", pulses.changed);
@@ -59,12 +61,16 @@ struct PercentBlocks {
 };
 
 // 0 to 10000 over the span.
-void percentOfSpan(const Sheet& scaling, const Real& value, const Span& span, const PercentBlocks& names) {
+void percentOfSpan(const Sheet& scaling, const Real& value, const Span& span, const PercentBlocks& names,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto above = scaling.SUBTRACT(names.aboveLowEnd, scaling.DIVIDE(names.halved, value, 2), span.halfOfLowEnd);
   scaling.MULTIPLY(names.percent, {span.percentPerHalfUnit, 100, above});
 }
 
-void auxiliaryReport(const Sheet& scaling, const std::string& loop, const std::string& scaledSetpoint) {
+void auxiliaryReport(const Sheet& scaling, const std::string& loop, const std::string& scaledSetpoint,
+                     Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto outputs = scaling.sheet("IFACE_OUT_" + loop);
   const Real scale = scaling[loop + "_SCALE.A_NAME"];
   const Real setpoint = outputs["AUX_SP.A_NAME"];
@@ -122,7 +128,8 @@ void valveDemands(const Sheet& scaling) {
 }
 
 // The hold time of an idle level, and the timer of the chart step that waits there.
-void idleHold(const Sheet& scaling, const std::string& level, const std::string& step) {
+void idleHold(const Sheet& scaling, const std::string& level, const std::string& step, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   scaling.MULTIPLY(level + "_DLY_X", {fmt("IFACE_OUT_START.{}_DLY_SEC.A_NAME", level), kSecondsToHundredthsOfMinutes});
   scaling.in(R160, 84)
       .when("TIMER.ENABLED.NAND")
@@ -130,7 +137,8 @@ void idleHold(const Sheet& scaling, const std::string& level, const std::string&
 }
 
 // In hundredths of a percent of the maximum governor speed.
-void speeds(const Sheet& scaling) {
+void speeds(const Sheet& scaling, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real maximum = "IFACE_IN_SPEED.MAX_GOV.A_NAME";
   scaling.MULTIPLY("SETPT_PRCT", {scaling.DIVIDE("SETPT", "SPD_CTRL.SPD_SETPT.A_NAME", maximum), 10000});
   scaling.MULTIPLY("SPD_PRCT", {scaling.DIVIDE("SPEED", "MPU.TURB_SPD.A_NAME", maximum), 10000});

@@ -8,7 +8,8 @@ namespace {
 constexpr const char* kToPercent = "ACCEL_CTRL.INV_MX_SPD.DIVIDE";
 
 // The acceleration allowed, rpm/s. It is raised inside a critical band, which must be crossed quickly.
-Real allowedAcceleration(Diagram& diagram, const Bool& critical) {
+Real allowedAcceleration(Diagram& diagram, const Bool& critical, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = diagram.sheet("ACCEL_SETPT").in(R40, 1);
   auto starting = setpoint.in(R10, 2).A_SW(
       "START_REF", critical, {.on = setpoint["MAX_OFF_RATE.A_MAX"], .off = "IFACE_IN_ACCEL.RATE_MIN_SPD.A_NAME"});
@@ -35,7 +36,8 @@ void reportMode(Diagram& diagram) {
 }
 
 // The select runs in a later task, so the PID follows the bus of the last pass.
-Real pid(const Sheet& accel, const Real& allowed) {
+Real pid(const Sheet& accel, const Real& allowed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto process = accel.MULTIPLY("ACCEL_PCT", {accel["ACCEL_PV.A_NAME"], kToPercent});
   auto setpoint = accel.in(R40, 1).MULTIPLY("ACCEL_SP_PCT", {allowed, kToPercent});
   return accel.PID_2("ACCEL_PID", {.process = process,
@@ -51,7 +53,9 @@ Real pid(const Sheet& accel, const Real& allowed) {
 }
 
 // The output rises out of the select at a set rate, so that another controller takes over without a step.
-Real fadeOutWhenNotNeeded(const Sheet& accel, const Real& demand, const Bool& unused, const Bool& critical) {
+Real fadeOutWhenNotNeeded(const Sheet& accel, const Real& demand, const Bool& unused, const Bool& critical,
+                          Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto freeToCross = accel.AND("IN_CRIT_BAND_AND", {critical, tunable(false)});
   auto leave = accel.OR("SOFT_DISABLE",
                         {unused, freeToCross, "IFACE_IN_ACCEL.START_COMP.B_NAME", "IFACE_IN_ACCEL.OST_ACTIVE.B_NAME",

@@ -44,7 +44,8 @@ void chooseTarget(const AuxiliaryLoop& loop) {
 
 // In units/s. Unless changes are held, a power-up derives the others from the configured rate. Gives the highest rate
 // at which an operator or the remote input can move the setpoint.
-Real setpointRates(const AuxiliaryLoop& loop) {
+Real setpointRates(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kSlowest = 0.01f;
   auto rate = loop.sheet("{}_RATE", R160, 22, 20);
   auto later = loop.sheet("{}_RATE", R160, 23, 20);
@@ -75,7 +76,8 @@ Real setpointRates(const AuxiliaryLoop& loop) {
 }
 
 // The time that the PID's setpoint is given to return from the process value, s.
-void returnTime(const AuxiliaryLoop& loop, const Real& rate) {
+void returnTime(const AuxiliaryLoop& loop, const Real& rate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto track = loop.sheet("{}_TRACK", R160, 23, 20);
   const Limits range = loop.setpointRange();
   track.when(loop.used()).DIVIDE("DLY_OFFTRA", track.ADD("AUX_RG", {range.low, range.high}), rate);

@@ -16,7 +16,8 @@ Bool takingPart(const AuxiliaryLoop& loop, const Sheet& ctrl) {
 }
 
 // In setpoint units: at full valve demand, the droop's percentage of the rated setpoint.
-Real droopTerm(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+Real droopTerm(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto valve = ctrl.ZMINUS1("AUX_Z", loop.value("ACT1_LSS"));
   auto lagged = ctrl.when(loop.used()).LAG("AUX_LAG", valve, tunable(1.0f, 0, 1000));
   return ctrl.MULTIPLY("AUX_DROOP",
@@ -31,7 +32,8 @@ Real steadiedProcess(const AuxiliaryLoop& loop, const Sheet& ctrl) {
 }
 
 // An inverted loop runs its PID on the complement of the valve demand.
-PidBus valveSelect(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+PidBus valveSelect(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real valve = loop.value("ACT1_LSS");
   auto feedback = ctrl.A_SW("RMP_FBCK", loop.inverted(), {.on = ctrl.SUBTRACT("INVRT_FDBK", 100, valve), .off = valve});
   return {.value = previous(feedback),
@@ -40,7 +42,8 @@ PidBus valveSelect(const AuxiliaryLoop& loop, const Sheet& ctrl) {
           .mode = ctrl["INVRT_THRES.I_SW"]};
 }
 
-PidTuning tuningTerms(const Sheet& ctrl) {
+PidTuning tuningTerms(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return {.enable = ctrl["ENA_OPTI.B_ACTION"],
           .processLimit = tunable(10.0f, -100, 100),
           .outputLimit = tunable(4.0f, 0, 10),
@@ -52,7 +55,9 @@ PidTuning tuningTerms(const Sheet& ctrl) {
           .processType = tunable(1, 1, 10)};
 }
 
-Real runPid(const AuxiliaryLoop& loop, const Sheet& ctrl, const Real& steadied, const Real& droop) {
+Real runPid(const AuxiliaryLoop& loop, const Sheet& ctrl, const Real& steadied, const Real& droop,
+            Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto process = ctrl.A_SW("AUX_INPUT", loop.flag("AUX_PV_FLT"), {.on = ctrl["AUX_FLD_SP.A_SW"], .off = steadied});
 
   // The droop is added to the process value, or else goes to the PID's own input.
@@ -71,7 +76,9 @@ Real runPid(const AuxiliaryLoop& loop, const Sheet& ctrl, const Real& steadied, 
                         .tuning = tuningTerms(ctrl)});
 }
 
-void offerDemand(const AuxiliaryLoop& loop, const Sheet& ctrl, const Real& output, const Bool& active) {
+void offerDemand(const AuxiliaryLoop& loop, const Sheet& ctrl, const Real& output, const Bool& active,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto direct =
       ctrl.A_SW("INVRT_PROC", loop.inverted(), {.on = ctrl.SUBTRACT("SUB_INVRT", 100, output), .off = output});
   auto demand = ctrl.A_MAX("AUX_MINLIM", {direct, loop.value("PID_MIN")});

@@ -18,7 +18,9 @@ struct Contact {
   Bool closing;
 };
 
-Contact debounce(const Sheet& sheet, const char* delayName, const char* pulseName, const Bool& contact) {
+Contact debounce(const Sheet& sheet, const char* delayName, const char* pulseName, const Bool& contact,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto held = sheet.DELAY(delayName, contact, {.on = 0.01f, .off = 0.01f});
   return {held, onRise(sheet, pulseName, held)};
 }
@@ -26,7 +28,8 @@ Contact debounce(const Sheet& sheet, const char* delayName, const char* pulseNam
 // A contact counts while it is held, from its closing until the other contact closes, Modbus commands the other way or
 // the display the same way; then it waits for its next closing. The display's command the other way leaves it armed.
 // Nothing counts while the remote setpoint is enabled.
-Moves raiseAndLower(const AuxiliaryLoop& loop) {
+Moves raiseAndLower(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto copies = loop.sheet("IFACE_IN_{}", R80, 3, 2);
   auto early = loop.sheet("{}_R_L", R80, 4, 2);
   auto late = loop.sheet("{}_R_L", R80, 4, 3);
@@ -60,7 +63,8 @@ Moves raiseAndLower(const AuxiliaryLoop& loop) {
   return {raise, lower, late.OR("AUX_BOTH", {lower, poweringUp, raise})};
 }
 
-Bool heldLong(const AuxiliaryLoop& loop, const Moves& moves) {
+Bool heldLong(const AuxiliaryLoop& loop, const Moves& moves, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto timing = loop.sheet("{}_R_L", R80, 11, 10);
   auto delay = timing.A_NAME("AUX_FST_DL", loop.value("FAST_RATE_DLY"));
   return loop.sheet("{}_SETPT", R160, 23, 20)
@@ -69,7 +73,9 @@ Bool heldLong(const AuxiliaryLoop& loop, const Moves& moves) {
 }
 
 // While the test is enabled, each command adds one bounded step to the setpoint.
-Choice<float> stepTest(const AuxiliaryLoop& loop, const Sheet& setpoint, const Bool& moved) {
+Choice<float> stepTest(const AuxiliaryLoop& loop, const Sheet& setpoint, const Bool& moved,
+                       Where call = Where::caller()) {
+  const CalledFrom scope(call);
   enum Button { kApply = 1, kEnable, kEnd };
   const Limits range = loop.setpointRange();
 
@@ -95,7 +101,8 @@ Choice<float> stepTest(const AuxiliaryLoop& loop, const Sheet& setpoint, const B
 }
 
 // A controller that is not in control keeps its setpoint at the process value, and so takes over without a bump.
-Choice<float> trackProcess(const AuxiliaryLoop& loop, const Sheet& slow) {
+Choice<float> trackProcess(const AuxiliaryLoop& loop, const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto idle = slow.B_SW("TRACK_SET", loop.name("IFACE_OUT_{}.AUX_IN_CONTROL.B_NAME"),
                         {.on = False, .off = loop.isController()});
 
@@ -121,7 +128,8 @@ Limits remoteRange(const AuxiliaryLoop& loop) {
           end("RMT_AUX_MX", remote.A_MIN("MAX_SETPT", {range.high, loop.value("RMT_AUX_AI_MAX")}))};
 }
 
-Real remoteSetpoint(const AuxiliaryLoop& loop) {
+Real remoteSetpoint(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = loop.sheet("REMOTE_{}", R80, 3, 2).when(loop.flag("AUX_RMT"));
   auto limited = remote.A_LIMITER("REMOTE", loop.value("RMT_AUX_SP"), remoteRange(loop));
 

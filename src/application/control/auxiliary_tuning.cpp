@@ -16,7 +16,9 @@ Outputs<bool> tuningButtons(const Sheet& inputs) {
 }
 
 // Tuning must first be permitted by two service settings, and ends when the loop loses the valve.
-void enableTuning(const AuxiliaryLoop& loop, const Sheet& ctrl, const Outputs<bool>& buttons) {
+void enableTuning(const AuxiliaryLoop& loop, const Sheet& ctrl, const Outputs<bool>& buttons,
+                  Where call = Where::caller()) {
+  const CalledFrom scope(call);
   ctrl.B_ACTION("ENA_OPTI", {.on = {ctrl.AND("LEARN", {tunable(false), buttons[kStart]})},
                              .unless = {buttons[kAbort], ctrl.NOT("NOT_INCTRL", loop.selected()), tunable(true)},
                              .qualifier = tunable(kStoredLimited, 1, 8),
@@ -24,7 +26,8 @@ void enableTuning(const AuxiliaryLoop& loop, const Sheet& ctrl, const Outputs<bo
 }
 
 // The gains of a finished run replace the settings when the operator accepts them.
-void holdGains(const AuxiliaryLoop& loop, const Sheet& ctrl, const Bool& acceptButton) {
+void holdGains(const AuxiliaryLoop& loop, const Sheet& ctrl, const Bool& acceptButton, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto before = loop.sheet("{}_CTRL", R160, 20, 14);
   auto complete = before.I_COMPARE("OPTI_CMPLT", ctrl["AUX_PID.OPTI_STATUS"], tunable(kTuningComplete, 7, 20)).EQ;
   auto accepted = before.AND("ACPT_OPTI", {acceptButton, complete});

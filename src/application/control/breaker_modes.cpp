@@ -11,21 +11,24 @@ struct Breaker {
   Bool wasClosed;  // as the 160 ms group last saw it, which makes an opening last long enough for every group
 };
 
-Breaker breaker(const Sheet& logic, const char* name, const Bool& contact, const char* openName,
-                const char* memoryName) {
+Breaker breaker(const Sheet& logic, const char* name, const Bool& contact, const char* openName, const char* memoryName,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   logic.sheet("IFACE_IN_LOAD").B_NAME(name, contact);
   auto closed = logic.B_NAME(name, contact);
   auto open = logic.NOT(openName, closed);
   return {closed, open, logic.in(R160, 26).LATCH(memoryName, {.set = closed, .reset = open})};
 }
 
-Bool setpointReaches(const Sheet& logic, const char* name, const Real& level) {
+Bool setpointReaches(const Sheet& logic, const char* name, const Real& level, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return logic.in(R160, 26).A_COMPARE(name, "SPD_CTRL.SPD_SETPT.A_NAME",
                                       {.atLeast = level, .hysteresis = tunable(-2.0f, -10, 10)});
 }
 
 // An opening counts only when the setpoint is high enough for the unit to have carried load.
-void generatorOpening(const Sheet& logic, const Breaker& generator) {
+void generatorOpening(const Sheet& logic, const Breaker& generator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto loaded = setpointReaches(logic, "SP_BLWSYNC", "SPD_SETPT.BELOW_SYNC.SAMP_TUNE");
   auto opened = logic.AND("GEN_OP_PLS", {generator.open, generator.wasClosed, loaded, tunable(true)});
   auto seconds = logic.in(R160, 26).A_NAME("GEN_OP_OS_T", tunable(2.0f, 0, 5));
@@ -35,7 +38,8 @@ void generatorOpening(const Sheet& logic, const Breaker& generator) {
   out.in(R10, 20).B_NAME("GEN_OP_PLS", opened);
 }
 
-void tieOpening(const Sheet& logic, const Breaker& tie) {
+void tieOpening(const Sheet& logic, const Breaker& tie, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto loaded = setpointReaches(logic, "SPD_FREQ", "DROOP.RATED_USED.MULTIPLY");
   auto opened = logic.AND("TIE_OP_PLS", {tie.wasClosed, tie.open, loaded});
 
@@ -46,14 +50,16 @@ void tieOpening(const Sheet& logic, const Breaker& tie) {
 }
 
 // The tie closes on a unit that was holding the frequency.
-void tieClosing(const Sheet& logic, const Breaker& tie) {
+void tieClosing(const Sheet& logic, const Breaker& tie, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto wasIsochronous =
       logic.in(R160, 26).DELAY("ISO_LDSH_STEP", "LOAD.A03_STEP.SFC_STEP", {.off = tunable(0.16f, 0, 1)});
   logic.sheet("IFACE_OUT_LOAD").B_NAME("ISO_TO_DROOP", logic.AND("ISO_TO_DROOP", {tie.closed, wasIsochronous}));
 }
 
 // Sends the reference to rated when load sharing or frequency control begins, until it arrives or is moved by hand.
-void rampToRated(const Sheet& logic, const Breaker& generator) {
+void rampToRated(const Sheet& logic, const Breaker& generator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sharing = logic.AND("LS_CTRL_AND", {"LOAD_SHARE.LS_CTRL.AND", generator.closed});
   auto sharingBegan = logic.ONE_SHOT("LS_CTRL_ONE_SHOT", sharing, {.length = tunable(0.16f, 0, 1)});
   auto islanded = logic.in(R40, 12).ONE_SHOT("RTD_OS", "FREQ.ISOCH.AND", {.length = 0.1f});
@@ -77,7 +83,9 @@ Bool frequencyControlConfigured(Diagram& diagram) {
 }
 
 // The unit droops on the grid, and on an isolated bus whose frequency another unit holds.
-void selectMode(Diagram& diagram, const Breaker& generator, const Breaker& tie, const Bool& onGrid) {
+void selectMode(Diagram& diagram, const Breaker& generator, const Breaker& tie, const Bool& onGrid,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto freq = diagram.sheet("FREQ").in(R10, 8);
   auto out = freq.sheet("IFACE_OUT_LOAD");
 

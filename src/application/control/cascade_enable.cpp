@@ -10,7 +10,8 @@ constexpr const char* kBreakerOpen = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* kTieOpen = "BRKR_LOGIC.TIE_OPEN.NOT";
 
 // Gives the pulse of the contact's closing. On a generator it can be made to wait until both breakers are closed.
-Bool enableContact(const Sheet& enable) {
+Bool enableContact(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = enable.when(kConfigured);
   auto page = enable.sheet("IFACE_IN_CASC");
   enable.NOT("NO_BI_CF", page.B_NAME("ENBL_CONT_USED", "BI_MUX.CASC_ENBL_USED.B_NAME"));

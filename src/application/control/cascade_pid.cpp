@@ -7,21 +7,24 @@ namespace {
 constexpr const char* kUsed = "IFACE_IN_CASC.USE_CASC.B_NAME";
 constexpr const char* kInControl = "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME";
 
-Real processInput(const Sheet& page) {
+Real processInput(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto faults = page.in(R20, 8);
   faults.B_NAME("CASC_PV_FLT", "AI_MUX.CASC_PV_FLT.B_NAME");
   faults.B_NAME("RMT_CASC_FLT", "AI_MUX.RMT_CASC_FLT.B_NAME");
   return page.in(R20, 5).A_NAME("CASC_IN_NAME", "AI_MUX.CASC_PV.A_NAME");
 }
 
-Bool auxiliaryLimiting(const Sheet& control, const std::string& loop, int selectInput) {
+Bool auxiliaryLimiting(const Sheet& control, const std::string& loop, int selectInput, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto isLimiter = control.in(R160, 26).NOT(loop + "_LMTR", fmt("IFACE_IN_{}.AUX_CTRL_EN.B_NAME", loop));
   return control.AND(loop + "_LMTING", {fmt("IFACE_OUT_{}.AUX_IN_CONTROL.B_NAME", loop),
                                         fmt("IFACE_OUT_VLV.ACT_LSS_SEL_{}.B_NAME", selectInput), isLimiter});
 }
 
 // Gives the setpoint less the droop, which grows with the loop's output.
-Real droopedSetpoint(const Sheet& control, const Real& process) {
+Real droopedSetpoint(const Sheet& control, const Real& process, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto output = control.LAG("CASC_LAG", control.ZMINUS1("Z1", control["PID_PCT.MULTIPLY"]), tunable(0.5f, 0, 1000));
   auto droop = control.MULTIPLY(
       "DROOP", {control["INV_SW.A_SW"], control["RTD_SETPT.SAMP_TUNE"], output, 0.01f, "CNFG_CASC.DROOP.A_NAME"});
@@ -30,7 +33,8 @@ Real droopedSetpoint(const Sheet& control, const Real& process) {
 }
 
 // While a limiter holds the valve, raising the reference would only wind it up, so the loop may only lower.
-Real stopRaising(const Sheet& control, const Real& wanted, const Real& measured) {
+Real stopRaising(const Sheet& control, const Real& wanted, const Real& measured, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto limited = control.OR("NOT_SPDCTL", {auxiliaryLimiting(control, "AUX", 2), "IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME",
                                            auxiliaryLimiting(control, "AUX2", 3)});
   auto raising = control.A_COMPARE("LOWER_ONLY", wanted, {.atLeast = measured});
@@ -46,7 +50,8 @@ Real resetFeedback(const Sheet& control) {
 }
 
 // After the loop has taken control, the reference goes to its demand at the not-matched rate until the two agree.
-void matchReference(const Sheet& rate, const Real& demand) {
+void matchReference(const Sheet& rate, const Real& demand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = rate.in(R80, 5);
   auto idle = early.NOT("N_CASC_EN", kInControl);
   auto tracking = early.AND("EN_TRACK", {"CNFG_CASC.USE_SP_TRACK.B_NAME", idle});

@@ -21,7 +21,9 @@ struct RaiseLower {
 // contact that sticks can be released. The lower contact's closing disarms raise; the raise contact's closing disarms
 // lower only while that is open, so a held lower contact keeps its latch. Out of cascade control, the contacts go to
 // the speed setpoint instead, through the NC outputs.
-RaiseLower contacts(const Sheet& keys, const RaiseLower& modbus, const RaiseLower& display) {
+RaiseLower contacts(const Sheet& keys, const RaiseLower& modbus, const RaiseLower& display,
+                    Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = keys.when(kConfigured);
   const Delays debounce = {.on = 0.01f, .off = 0.01f};
   auto lower = configured.DELAY("DI_LWR_DLY", "BI_MUX.CASC_LWR_CONT.B_NAME", debounce);
@@ -45,7 +47,8 @@ RaiseLower contacts(const Sheet& keys, const RaiseLower& modbus, const RaiseLowe
 }
 
 // The power-up pulse counts as a lower command: that takes the setpoint to its initial value.
-RaiseLower raiseAndLower(const Sheet& keys) {
+RaiseLower raiseAndLower(const Sheet& keys, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = keys.sheet("IFACE_IN_CASC");
   const RaiseLower display = {page.B_NAME("CASC_RSE", page["RSE_LWR.OUT_1"]),
                               page.in(R80, 4).B_NAME("CASC_LWR", page["RSE_LWR.OUT_2"])};
@@ -63,7 +66,8 @@ RaiseLower raiseAndLower(const Sheet& keys) {
 }
 
 // A command that is held changes to the fast rate.
-Bool heldLong(const Sheet& keys, const RaiseLower& command) {
+Bool heldLong(const Sheet& keys, const RaiseLower& command, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Delays delay = {.on = keys.A_NAME("CAS_FST_DL", "IFACE_IN_CASC.FAST_RATE_DLY.A_NAME")};
   auto configured = keys.when(kConfigured);
   return keys.sheet("CASC_SETPT")
@@ -73,7 +77,8 @@ Bool heldLong(const Sheet& keys, const RaiseLower& command) {
 }
 
 // For tuning: the setpoint jumps by a small amount, for one pass's command.
-Choice<float> stepTest(const Sheet& keys) {
+Choice<float> stepTest(const Sheet& keys, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   enum Command { kApply = 1, kEnable, kDisable };
   auto setpoint = keys.sheet("CASC_SETPT");
   auto slow = keys.in(R160, 48);

@@ -41,7 +41,8 @@ void deadband(const Sheet& control) {
 }
 
 // The speed setpoints that 0 and 100 % of the PID's output stand for.
-void outputSpan(const Sheet& control, const Bool& resample) {
+void outputSpan(const Sheet& control, const Bool& resample, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = control.in(R160, 26);
   early.B_NAME("USE_MIN_LD",
                early.sheet("IFACE_IN_CASC").B_NAME("USE_MIN_LOAD", tunable(true).tool("QT_USE_MIN_LOAD")));
@@ -64,7 +65,8 @@ void outputSpan(const Sheet& control, const Bool& resample) {
 }
 
 // INV_MX_CAS is per cent for each process unit. The span starts at 0, or at a negative lowest setpoint.
-void processSpan(const Sheet& control, const Bool& resample) {
+void processSpan(const Sheet& control, const Bool& resample, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = control.sheet("CASC_SETPT");
   const Real lowest = "CNFG_CASC.CONFIG_A.LIST_1";
   auto negative = setpoint.A_COMPARE("NEG_MIN", 0, {.atLeast = lowest, .hysteresis = 1});
@@ -83,7 +85,8 @@ void processSpan(const Sheet& control, const Bool& resample) {
                      .high = highWorkingLimit(control, "MAX_SETPT_HOLD", kMaxSetpoint)});
 }
 
-void setpointRates(const Sheet& rates, const Bool& resample) {
+void setpointRates(const Sheet& rates, const Bool& resample, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = rates.sheet("IFACE_IN_CASC");
   auto normal = page.A_NAME("CASC_RATE",
                             rates.sheet("CNFG_CASC").A_NAME("SP_RATE", tunable(5.0f, 0.01, 1000).tool("QT_SP_RATE")));

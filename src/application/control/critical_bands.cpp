@@ -23,14 +23,16 @@ constexpr Band kBands[] = {{1, "CONF_VAL_1.CRIT_BAND1.B_NAME", 11, "MAXTIME1", "
                            {2, "CONF_VAL_1.CRIT_BAND2.AND", 12, "MAXTIME_2", "MAX_TIME_2"},
                            {3, "CONF_VAL_1.CRIT_BAND3.AND", 12, "MAXTIME_3", "MAX_TIME_3"}};
 
-Bool referenceInside(const Sheet& crit, const Band& band) {
+Bool referenceInside(const Sheet& crit, const Band& band, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real reference = "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME";
   auto belowTop = crit.A_COMPARE(band.name("HIGH_LIM_{}"), band.high(), {.atLeast = reference});
   auto aboveBottom = crit.A_COMPARE(band.name("LOW_LIM_{}"), reference, {.atLeast = band.low()});
   return crit.AND(band.name("CRIT_BAND{}"), {belowTop, band.used, aboveBottom});
 }
 
-Bool speedInside(const Sheet& crit, const Band& band, const Real& top) {
+Bool speedInside(const Sheet& crit, const Band& band, const Real& top, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real speed = "MPU.TURB_SPEED.HSS_BUS";
   auto belowTop = crit.A_COMPARE(band.name("SPD_MAX{}"), top, {.atLeast = speed});
   auto aboveBottom = crit.A_COMPARE(band.name("SPD_MIN{}"), speed, {.atLeast = band.low()});
@@ -38,7 +40,9 @@ Bool speedInside(const Sheet& crit, const Band& band, const Real& top) {
 }
 
 // The time allowed follows from the width of the band and the rate at which it is crossed.
-Bool stuckInside(const Sheet& crit, const Band& band, const Real& top, const Bool& inside) {
+Bool stuckInside(const Sheet& crit, const Band& band, const Real& top, const Bool& inside,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto width = crit.SUBTRACT(band.name("MAX_MIN_{}"), top, band.low());
   auto crossing = crit.DIVIDE(band.crossingTime, width, crit["CRITRATEX3.DIVIDE"]);
   auto generous = crit.A_MAX(band.name("MINTIME{}"), {crossing, kShortestCrossing});
@@ -46,7 +50,8 @@ Bool stuckInside(const Sheet& crit, const Band& band, const Real& top, const Boo
   return crit.DELAY(band.name("CRIT_DLY{}"), inside, {.on = allowed});
 }
 
-void retreatWhenStuck(const Sheet& crit, const Bools& stuck) {
+void retreatWhenStuck(const Sheet& crit, const Bools& stuck, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto pulse = crit.ONE_SHOT("SH_STUCK", crit.OR("IN_CRIT", stuck), {.length = 0.32f});
   crit.B_ACTION("FRC_TOMIN", {.on = {pulse}, .unless = {"SPDC.Z00_STEP.SFC_STEP", "SPDC.A00_STEP.SFC_STEP"}});
 

@@ -19,7 +19,8 @@ Limits droopRange(const Sheet& selection) {
 }
 
 // The register holds hundredths of a per cent. It stays selected until the droop has arrived there.
-Choice<float> modbusDroop(const Sheet& command, const Limits& range) {
+Choice<float> modbusDroop(const Sheet& command, const Limits& range, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto written = command.DIVIDE("DIV_DROOP1", command.A_NAME("M1_DROOP", "MOD.MOD1.AW_V_5"), 100);
   auto compared = command.A_COMPARE("AT_MOD_VAL", written, {.atLeast = kLastDroop});
   auto arrived = command.AND("AT_MOD_VAL_RST", {compared["A_EQUAL"], "DROOP_SEL.AT_ENTERED_VAL_Z.ZMINUS1_B"});
@@ -33,7 +34,8 @@ Choice<float> modbusDroop(const Sheet& command, const Limits& range) {
 }
 
 // Gives the last accepted entry. That starts as the saved one, so a refused first entry has a droop to return to.
-Real enteredDroop(const Sheet& command, const Limits& range) {
+Real enteredDroop(const Sheet& command, const Limits& range, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto entered = command.SAMP_TUNE("ENTR_DROOP_SP", tunable(5.0f, -1, kUnlimited),
                                    {.sample = command.ZMINUS1_B("SAMPLE_Z", command["LIMITED.DELAY"]),
                                     .value = command.ZMINUS1("ENTR_SP_Z", command["ENTR_DROOP_SP_HOLD.A_SW"]),
@@ -51,7 +53,8 @@ Real enteredDroop(const Sheet& command, const Limits& range) {
 }
 
 // Selecting one source cancels the other.
-void cancelOtherSource(const Sheet& command, const Bool& modbusSelected) {
+void cancelOtherSource(const Sheet& command, const Bool& modbusSelected, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto generator = command.when(kGenerator);
   auto entryOff = command.OR("FR_OFF", {modbusSelected, tunable(false)});
   auto modbusOff = command.OR("OFF_M1", {tunable(false), kEntrySelected, "MOD_BW.BW_CMD.SEL_71"});

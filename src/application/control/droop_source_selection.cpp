@@ -4,18 +4,21 @@
 namespace kest::application {
 namespace {
 
-Bool remoteSelected(const Sheet& droop, const Bool& generator) {
+Bool remoteSelected(const Sheet& droop, const Bool& generator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool configured = "AI_MUX.RMT_DROOP_USED.B_NAME";
   auto unusable = droop.OR("OR_RSTREM", {"AI_MUX.RMT_DROOP_FLT.B_NAME", droop.NOT("NOT_USED", configured)});
   return droop.when(generator).LATCH_R("SEL_REM", {.set = configured, .reset = unusable});
 }
 
-Bool panelCommand(const Sheet& droop, const Bool& generator) {
+Bool panelCommand(const Sheet& droop, const Bool& generator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto confirmed = droop.AND("CMD_OK", {droop.sheet("IFACE_IN_SPEED").B_NAME("DROOP_CMD_TUNE_OK", tunable(false))});
   return droop.when(generator).B_ACTION("FR_SH_ON", {.on = {confirmed}, .qualifier = kPulse});
 }
 
-Bool modbusCommand(const Sheet& droop, const Bool& generator) {
+Bool modbusCommand(const Sheet& droop, const Bool& generator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   droop.sheet("IFACE_IN_SPEED").B_NAME("MOD_LINK_ALARM", "ALARMS.ANY_MOD1_ALM.AND");
   droop.sheet("MOD_BW").NOT("NOT_USED", "RMT_LOCAL.ANY_MOD_EN.OR");
 

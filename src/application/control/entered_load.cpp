@@ -17,14 +17,16 @@ Bool unitChanged(const Sheet& load) {
 }
 
 // The load that the present speed reference stands for.
-Real presentLoad(const Sheet& load, const Real& fullLoad) {
+Real presentLoad(const Sheet& load, const Real& fullLoad, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real rated = "DROOP.RATED_USED.MULTIPLY";
   auto bias = load.SUBTRACT("DROOP_BIAS", "IFACE_OUT_SPEED.SPEED_REF.A_NAME", rated);
   auto fraction = load.DIVIDE("DROOP_PCT", bias, Real("DROOP_SEL.DROOP_SETPOINT.RAMP") * 0.01f * rated);
   return load.MULTIPLY("LOAD_SP", {fraction, fullLoad});
 }
 
-void speedTarget(const Sheet& load, const Real& accepted) {
+void speedTarget(const Sheet& load, const Real& accepted, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fromPercent = load.MULTIPLY("LSS_SPD_BIAS", {accepted, 0.01f, kDroopRangeRpm});
   auto fromKw = load.MULTIPLY("KW_SPD_BIAS", {load.DIVIDE("KW_DEC", accepted, kRatedLoad), kDroopRangeRpm});
   auto bias = load.A_SW("LOAD_TYPE_SEL", kKwDroop, {.on = fromKw, .off = fromPercent});
@@ -33,7 +35,9 @@ void speedTarget(const Sheet& load, const Real& accepted) {
 }
 
 // The reference heads for the target until it arrives, or anything else wants it. A refused entry moves nothing.
-void goToLoad(const Sheet& load, const Bool& requested, const Bool& accepted, const Bool& changingUnit) {
+void goToLoad(const Sheet& load, const Bool& requested, const Bool& accepted, const Bool& changingUnit,
+              Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto released = load.NOT("NOT", load.OR("GO_CMD_OR", {requested, tunable(false)}));
   auto arrived = load.in(R40, 13).AND("ENTR_MTCHD", {released, "SPDC.SPEED_REF.P_LIM_12"});
   auto cancel =

@@ -13,7 +13,8 @@ constexpr const char* kGoingToTyped = "ENTR_SETPT.H_SER_LAT.LATCH_R";
 constexpr const char* kGoingToLoad = "ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R";
 
 // As of the last pass.
-Bool insideCriticalBand(const Sheet& entry, const Real& typed) {
+Bool insideCriticalBand(const Sheet& entry, const Real& typed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bools used{"CONF_VAL_1.CRIT_BAND1.B_NAME", "CONF_VAL_1.CRIT_BAND2.AND", "CONF_VAL_1.CRIT_BAND3.AND"};
   Bools inside;
   for (int k = 1; k <= 3; ++k) {
@@ -60,7 +61,8 @@ Bool modbusSetpoint(const Sheet& modbus) {
   return modbus.ONE_SHOT("M1_PLS", modbus.AND("USE_MOD1", {"RMT_LOCAL.ANY_MOD_EN.OR", command}), {.length = 1});
 }
 
-void selectTarget(const Sheet& modbus, const Bool& modbusCommand) {
+void selectTarget(const Sheet& modbus, const Bool& modbusCommand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool onGrid = "SPD_REF.USE_MIN_LD.AND";
   auto lowest = modbus.A_SW("MIN_SETPT", onGrid, {.on = "MOD_SPD_SP.MIN_LOAD.ADD", .off = kLowerLimit});
   auto written = modbus.A_LIMITER("M1_SP", modbus["M1_SMP_TUN.SAMP_TUNE"], {.low = lowest, .high = kMaximumGovernor});

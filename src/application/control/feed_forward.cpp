@@ -11,7 +11,8 @@ constexpr const char* kOffsetAtMinimum = "FORWARD.MN_SPD.A_NAME";
 constexpr const char* kOffsetAtMaximum = "FORWARD.MX_SPD.A_NAME";
 constexpr const char* kDeadband = "FORWARD.FF_SPD_DB.A_NAME";
 
-Bool enableLatch(const Sheet& enable, const Bool& inputFailed) {
+Bool enableLatch(const Sheet& enable, const Bool& inputFailed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = enable.when(kConfigured);
   auto contact = enable.B_NAME("CONTACT", "BI_MUX.FEED_FWD_ENBL_CONT.B_NAME");
   const auto [closed, opened] = contactEdges(configured, contact, enable.NOT("CI_NOT", contact));
@@ -25,7 +26,9 @@ Bool enableLatch(const Sheet& enable, const Bool& inputFailed) {
   return configured.LATCH_R("ENABLED", {.set = onRise(configured, "PLS_ON", on), .reset = off});
 }
 
-Bool activeUnlessInhibited(const Sheet& enable, const Bool& enabled, const Bool& inputFailed) {
+Bool activeUnlessInhibited(const Sheet& enable, const Bool& enabled, const Bool& inputFailed,
+                           Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto forward = enable.sheet("FORWARD");
   auto cascadeOnly = enable.in(R160, 65).B_NAME("IH_CAS", "CNFG_OPERATE.FF_CASCADE_ONLY.B_NAME");
   auto noCascade = enable.NOT("NO_CAS", enable.B_NAME("CAS_ENABLD", "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME"));
@@ -40,7 +43,8 @@ Bool activeUnlessInhibited(const Sheet& enable, const Bool& enabled, const Bool&
 }
 
 // Follows the change of the input. The delayed copy keeps up while inactive, so that the law starts from no change.
-Real rateLaw(const Sheet& forward, const Real& input, const Bool& active) {
+Real rateLaw(const Sheet& forward, const Real& input, const Bool& active, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = forward.when(kConfigured);
   auto delay = forward.A_SW("SW_LAG2", active, {.on = forward["LAG_NORMAL.A_NAME"], .off = 0});
   auto change = configured.SUBTRACT("SUB1_VLV", input, configured.LAG_2("LAG1_VLVDL", input, delay));
@@ -50,14 +54,17 @@ Real rateLaw(const Sheet& forward, const Real& input, const Bool& active) {
 }
 
 // Follows the level of the input.
-Real directLaw(const Sheet& forward, const Real& input) {
+Real directLaw(const Sheet& forward, const Real& input, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto share = forward.MULTIPLY("MLT_DMD", {forward.DIVIDE("DIV_100", input, 100), forward["SUB_SPD.SUBTRACT"]});
   return forward.when(kConfigured)
       .A_LIMITER("LIM_AI", forward.ADD("ADD_MIN", {share, kOffsetAtMinimum}), {kOffsetAtMinimum, kOffsetAtMaximum});
 }
 
 // A large and fast rise of the input adds an offset of its own.
-Real emergencyLaw(const Sheet& forward, const Real& input, const Bool& armed, const Real& largestOffset) {
+Real emergencyLaw(const Sheet& forward, const Real& input, const Bool& armed, const Real& largestOffset,
+                  Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = forward.when(kEmergencyConfigured);
   auto delay = forward.in(R80, 16).A_SW("SW_LAGEM", armed, {.on = forward["LAG_EMER.A_NAME"], .off = 0.2f});
   auto filtered = configured.LAG_2("LAG2_FW", input, tunable(0.5f, 0.1, 10));
@@ -74,7 +81,9 @@ Real emergencyLaw(const Sheet& forward, const Real& input, const Bool& armed, co
 }
 
 // The offset may not carry the setpoint beyond the governor's range.
-Real withinGovernorRange(const Sheet& forward, const Real& offset, const Real& largestEmergencyOffset) {
+Real withinGovernorRange(const Sheet& forward, const Real& offset, const Real& largestEmergencyOffset,
+                         Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = forward.when(kConfigured);
   const Real reference = "IFACE_OUT_SPEED.SPD_REF.A_NAME";
   auto roomBelow = forward.A_MIN("MN", {configured.SUBTRACT("SUB_MNLM", "CNFG_SETPT.MIN_GOV.A_NAME", reference), 0});

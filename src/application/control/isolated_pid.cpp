@@ -9,7 +9,8 @@ using namespace isolated;
 constexpr const char* kInitialising = "ISOL_SP.PID_INIT_P.B_ACTION";
 
 // A failed input selects manual. Where the operator has no manual mode, a healthy one returns to automatic.
-Bool selectAutomatic(const Sheet& mode, const Bool& failed, const Bool& healthy) {
+Bool selectAutomatic(const Sheet& mode, const Bool& failed, const Bool& healthy, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto recovered = mode.AND("NO_FLT_AND", {"IFACE_IN_ISOL.NO_MANUAL.NOT", healthy});
   auto chosen = mode.when(used()).B_ACTION("GO_MAN", {.on = {pressed(kManualOn), failed, tunable(false)},
                                                       .unless = {pressed(kManualOff), recovered, tunable(false)},
@@ -24,7 +25,8 @@ struct ManualMoves {
   Real rate;
 };
 
-ManualMoves manualMoves(const Sheet& moves) {
+ManualMoves manualMoves(const Sheet& moves, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto raise = moves.OR("FORC_UP", {moves.AND("MDMD_RAZ", {flag("USE_MANUL"), pressed(kRaiseValve)}), tunable(false)});
   auto lower = moves.OR("FORC_DW", {moves.AND("MDMD_LWR", {flag("USE_MANUL"), pressed(kLowerValve)}), tunable(false)});
   auto any = moves.OR("OR_RLDM", {raise, lower});
@@ -64,7 +66,8 @@ void valveDemand(Diagram& diagram) {
   history.ZMINUS1("ZDMD1", history.ZMINUS1("ZDMD2", demand));
 }
 
-PidTuning tuningTerms(const Sheet& slow) {
+PidTuning tuningTerms(const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return {.enable = slow.B_ACTION("ENA_OPTI", {.on = {pressed(kTuningOn)},
                                                .unless = {pressed(kTuningOff)},
                                                .qualifier = tunable(kStoredLimited, 1, 8),
@@ -79,7 +82,8 @@ PidTuning tuningTerms(const Sheet& slow) {
 }
 
 // Unlike the other PIDs, this one works in fractions of the setpoint range, not in per cent.
-void runPid(const Sheet& ctrl) {
+void runPid(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = ctrl.in(R160, 77);
   auto span = slow.A_MAX("RNG_LIM", {slow.SUBTRACT("RANGE", value("SP_MAX"), value("SP_MIN")), 1e-9f});
   auto fraction = [&](const std::string& name, const Real& in) {

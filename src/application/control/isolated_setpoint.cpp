@@ -30,7 +30,9 @@ constexpr Direction kDown{"LWR", "DW", "L_LTCH_DIS", kLowerSetpoint, 91, "FORC_T
 
 // A contact is latched from its closing until it opens or another command takes over. The opposite contact does so
 // only if its direction is the safe one.
-Bool moveRequest(const Sheet& moves, const Direction& own, const Direction& opposite, const Bool& remote) {
+Bool moveRequest(const Sheet& moves, const Direction& own, const Direction& opposite, const Bool& remote,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool contact = fmt("BI_MUX.ISO_SP_{}.B_NAME", own.word);
   auto steady = moves.DELAY(fmt("DI_{}_DLY", own.word), contact, {.on = 0.08f, .off = 0.08f});
   auto closing = moves.ONE_SHOT(fmt("{}_OS", own.word), steady, {.length = 0.1f});
@@ -48,7 +50,8 @@ Bool moveRequest(const Sheet& moves, const Direction& own, const Direction& oppo
 }
 
 // Tracking begins in manual or on request, and ends on request or at a raise or lower. The remote setpoint outranks it.
-Bool trackProcess(const Sheet& setpoint, const Bool& moving, const Bool& remote) {
+Bool trackProcess(const Sheet& setpoint, const Bool& moving, const Bool& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inUse = setpoint.when(used());
   auto manual = setpoint.AND("MAN_DMD_CMD", {flag("USE_MANUL"), setpoint["GO_MAN.B_ACTION"], setpoint["NO_FLT.NOT"]});
   auto byService = onRise(setpoint, "PID_TK_I", setpoint.B_NAME("INIT_TRK", tunable(false)));

@@ -10,7 +10,8 @@ constexpr const char* kGeneratorUnit = "IFACE_IN_SPEED.GEN_SET.B_NAME";
 constexpr const char* kBreakerClosed = "IFACE_IN_SPEED.GEN_BRKR.B_NAME";
 
 // A load that is lost beyond the breakers shows only as acceleration.
-Bool byAcceleration(const Sheet& reject, const Bool& overFrequency) {
+Bool byAcceleration(const Sheet& reject, const Bool& overFrequency, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto wanted = reject.in(R160, 77).B_NAME("ACCEL_ENAB", "CNFG_OPERATE.USE_ACCEL_DETECT.B_NAME");
   auto racing =
       reject.A_COMPARE("ACCELING", "ACCEL_CTRL.ACCEL_PV.A_NAME", {.atLeast = "IFACE_IN_SPEED.ACEL_LDREJCT.A_NAME"});

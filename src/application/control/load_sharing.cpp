@@ -10,7 +10,8 @@ constexpr const char* kSyncInputFailed = "AI_MUX.SYNC_PV_FLT.B_NAME";
 constexpr const char* kSharedInputFailed = "AI_MUX.SYNCLS_PV_FLT.B_NAME";
 
 // The speed reference takes up the bias, or gives it back, on these pulses.
-void controlEdges(const Sheet& share, const Bool& inControl) {
+void controlEdges(const Sheet& share, const Bool& inControl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   share.ONE_SHOT("LS_PLS", inControl, {.length = 0.25f});
   share.ONE_SHOT("N_LS_PLS", share.NOT("N_LS_CTRL", inControl), {.length = 0.25f});
 }
@@ -37,7 +38,8 @@ Real scaledBias(const Sheet& share) {
 }
 
 // A failing input must not kick the speed before the function has dropped out.
-Real holdOverFault(const Sheet& share, const Real& bias) {
+Real holdOverFault(const Sheet& share, const Real& bias, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto failed =
       share.sheet("SYNC_SEL").B_SW("FLT_HOLD", kUseSyncInput, {.on = kSyncInputFailed, .off = kSharedInputFailed});
   auto holding = share.sheet("SUNCH_SEL").ONE_SHOT("SH_HDL", failed, {.length = 0.16f});

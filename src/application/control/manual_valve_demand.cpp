@@ -48,7 +48,8 @@ Movement commandedMovement(const Sheet& man) {
 }
 
 // Enabling, like any movement, restarts the time after which an unattended manual demand ends by itself.
-Bool enablePulse(const Sheet& enable, const Movement& movement) {
+Bool enablePulse(const Sheet& enable, const Movement& movement, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto in = enable.sheet("IFACE_IN_HP_MAN");
   auto requested = enable.OR("OR_ENABLE", {in.B_NAME("ENABLE", tunable(false))});
   auto pulse = enable.B_ACTION("PLS_ON", {.on = {requested}, .qualifier = kPulse});
@@ -77,7 +78,8 @@ Bool forbidden(const Sheet& enable) {
                                   enable["START_COMP_NOT.NOT"], tooSlow, tooFast, offGrid, enable["SH_OFF.ONE_SHOT"]});
 }
 
-void latchEnabled(const Sheet& enable, const Bool& pulse) {
+void latchEnabled(const Sheet& enable, const Bool& pulse, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto refused = forbidden(enable);
   auto enabled = enable.LATCH_R("ENABLED", {.set = pulse, .reset = refused});
   auto disabled = enable.in(R10, 9).NOT("DISABLED", enabled);
@@ -89,7 +91,8 @@ void latchEnabled(const Sheet& enable, const Bool& pulse) {
 }
 
 // Gives the demand of the last pass, since the ramp follows the select that it feeds.
-Real rampDemand(const Sheet& man, const Movement& movement) {
+Real rampDemand(const Sheet& man, const Movement& movement, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto leaving = man.in(R10, 19).B_NAME("SOFT_DIS", Bool(kDisabled) && "IFACE_IN_HP_MAN.MAN_CTRL.B_NAME");
   auto tracking = man.B_NAME("TRACK", kDisabled);
   auto valve = man.sheet("IFACE_IN_HP_MAN").A_NAME("LSS_OUT", "IFACE_OUT_VLV.LSS_OUT.A_NAME");
@@ -105,7 +108,8 @@ Real rampDemand(const Sheet& man, const Movement& movement) {
 }
 
 // Once disabled, the demand stays in the select until another controller has taken the valve.
-void offerDemand(const Sheet& man, const Real& demand) {
+void offerDemand(const Sheet& man, const Real& demand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto heldValve = man.sheet("IFACE_IN_HP_MAN").B_NAME("MAN_CTRL", "HP_DRIVER.LSS_SEL_6_Z.ZMINUS1_B");
   auto relieved = man.AND("DIS_AND", {kDisabled, man.NOT("MAN_CTRL_NOT", heldValve)});
   auto offered = man.A_SW("MAN_DMD_SW", relieved, {.on = kOutOfSelect, .off = demand});

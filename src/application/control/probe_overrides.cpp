@@ -41,7 +41,9 @@ StartWindow startWindow(const Sheet& ovrd) {
   return {stopped, timed, ovrd.NOT("N_TIME_1", expired)};
 }
 
-Bool whileStarting(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed, const StartWindow& window) {
+Bool whileStarting(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed, const StartWindow& window,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const int k = probe.number;
   auto release = ovrd.AND(probe.release, {kRunning, ovrd.OR(fmt("RST_OVRD{}", k), {kContact, upToSpeed})});
   auto sinceStop = ovrd.LATCH(fmt("OVRD_{}", k), {.set = window.stopped, .reset = release});
@@ -50,7 +52,9 @@ Bool whileStarting(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed,
   return ovrd.B_SW(fmt("OVRD_MPU_{}", k), window.timed, {.on = inTime, .off = wanted});
 }
 
-Bool whileStopping(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed, const Bool& atMinimum) {
+Bool whileStopping(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed, const Bool& atMinimum,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const int k = probe.number;
   auto slow = ovrd.DELAY(fmt("SPD{}LT_MIN", k), ovrd.NOT(fmt("SPD{}LTMIN", k), upToSpeed), {.on = 2.0f});
   auto coasting = ovrd.AND(probe.stopping, {slow, "SPDC.Z01_STEP.SFC_STEP", atMinimum});

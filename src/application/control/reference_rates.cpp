@@ -58,7 +58,8 @@ void followingRate(const Sheet& spdc) {
 
 // A rate that is loaded at power-up, and cannot be set below the slow rate except during configuration.
 Real fasterRate(const Sheet& spdc, const char* name, const char* tool, const char* floorName, const Real& slow,
-                const Real& atPowerUp) {
+                const Real& atPowerUp, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return spdc.SAMP_TUNE(name, tunable(10.0f, kSlowestRate, kFastestRate).tool(tool),
                         {.sample = "SPDC.H_SPD_SET.B_SW",
                          .value = atPowerUp,
@@ -105,7 +106,8 @@ Bool synchronisingRate(const Sheet& spdc) {
 }
 
 // A key that is held goes over to the fast rate. So does a controlled stop.
-void fastRateSelection(const Sheet& keys, const Bool& fineRate) {
+void fastRateSelection(const Sheet& keys, const Bool& fineRate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool lower = "SPD_R_L.LWR.AND";
   keys.sheet("SPDC").B_NAME("LOWER", keys.AND("SPD_LWR", {lower}));
 

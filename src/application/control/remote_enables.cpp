@@ -16,13 +16,15 @@ struct RemoteCommands {
   Bool displayEnable;
 };
 
-void contactClosing(const Sheet& sheet, const RemoteCommands& from) {
+void contactClosing(const Sheet& sheet, const RemoteCommands& from, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto closed = onRise(sheet.when(from.configured), "BI_ON", from.contact, {from.contactsLocked});
   sheet.AND(from.loop + "_EN", {closed, from.loopHasNoContact});
 }
 
 // The latch ENABLED. `disables` are its reasons to drop out, besides the contact's opening.
-Bool enableLatch(const Sheet& sheet, const RemoteCommands& from, Bools disables) {
+Bool enableLatch(const Sheet& sheet, const RemoteCommands& from, Bools disables, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto commands = sheet.in(R160, 87);
   auto configured = commands.when(from.configured);
   auto opened = onRise(configured, "BI_OFF", commands.NOT("CI_NOT", from.contact), {from.contactsLocked});
@@ -36,7 +38,8 @@ Bool enableLatch(const Sheet& sheet, const RemoteCommands& from, Bools disables)
 }
 
 // The window is a fraction of the remote setpoint, so a negative one never matches.
-Bool matches(const Sheet& sheet, const Real& remote, const Real& setpoint) {
+Bool matches(const Sheet& sheet, const Real& remote, const Real& setpoint, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto window = sheet.MULTIPLY("MATCH_WINDOW", {remote, tunable(0.0005f, -0.01, 0.01)});
   auto notAbove = sheet.A_COMPARE("MATCH_HI", sheet.ADD("HI_MATCH", {remote, window}), {.atLeast = setpoint});
   auto notBelow = sheet.A_COMPARE("MATCH_LO", setpoint, {.atLeast = sheet.SUBTRACT("LO_MATCH", remote, window)});
@@ -44,7 +47,8 @@ Bool matches(const Sheet& sheet, const Real& remote, const Real& setpoint) {
 }
 
 // N_MTCH_RTE selects the not-matched rate, from the selection until the match.
-void notMatchedLatch(const Sheet& sheet, const Bool& selected, const Bool& matched) {
+void notMatchedLatch(const Sheet& sheet, const Bool& selected, const Bool& matched, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   sheet.LATCH("N_MTCH_RTE", {.set = sheet.ONE_SHOT("LATCH_RMT", selected, {.length = 1.0f}),
                              .reset = sheet.OR("DISABLE", {sheet["NOT_RMT.NOT"], matched})});
 }
@@ -132,7 +136,9 @@ void remoteSpeedOrLoad(Diagram& diagram) {
 }
 
 // A second control unit could pass its enable on through these blocks. With a single unit they stay false.
-void trackOtherUnit(const Sheet& enable, const std::string& suffix, const char* fromOther, const char* delay) {
+void trackOtherUnit(const Sheet& enable, const std::string& suffix, const char* fromOther, const char* delay,
+                    Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto tracking = enable.B_NAME("TRAC_RMT" + suffix, "C_OPERATE.C5B.B_NAME");
   auto otherEnabled = enable.DELAY(delay, enable.AND(fromOther, {False}), {.on = 1.0f});
   auto later = enable.in(R160, 88);

@@ -11,7 +11,9 @@ constexpr const char* kDroopRange = "RMT_SETPT.RPM_RANGE.MULTIPLY";  // rpm from
 constexpr const char* kUseKw = "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME";
 
 // The load that a speed setpoint stands for on the droop line.
-Real loadAt(const Sheet& limits, const std::string& point, Name result, const Real& speed) {
+Real loadAt(const Sheet& limits, const std::string& point, Name result, const Real& speed,
+            Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto aboveRated = limits.SUBTRACT(point + "_SPD", speed, kRatedSpeed);
   return limits.MULTIPLY(result, {limits.DIVIDE(point + "_PCT_LD", aboveRated, kDroopRange), kRatedLoad});
 }
@@ -48,7 +50,8 @@ Real loadAsSpeed(const Sheet& remote) {
 }
 
 // The output moves only when the input leaves the band about it.
-void backlash(const Sheet& sheet, Name name, const Real& in, const Real& band) {
+void backlash(const Sheet& sheet, Name name, const Real& in, const Real& band, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   sheet.A_DEADBAND(name, in, {.band = band, .reference = ownOutput});
 }
 

@@ -6,7 +6,8 @@ namespace kest::application {
 namespace {
 
 // It goes only with the idle/rated sequence and a forward-acting driver.
-Bool configured(const Sheet& scale) {
+Bool configured(const Sheet& scale, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   scale.I_TO_AN("ACT_TYPE", {"C_OPERATE.C3.I_NAME"});
   auto fitted = scale.sheet("IFACE_IN_VLV").B_NAME("SELF_PWACT", tunable(false));
   return scale.AND("SELFPWRACT_OK", {"CNFG_START.IDLE_RATED_SEQ.B_NAME", fitted,

@@ -10,7 +10,9 @@ constexpr const char* kPoweringUp = "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT";
 constexpr const char* kMaximumLoad = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
 
 // A saved percentage, taken on the rising edge of `sample`.
-Real remember(const Sheet& droop, const char* name, const Bool& sample, const Real& percent) {
+Real remember(const Sheet& droop, const char* name, const Bool& sample, const Real& percent,
+              Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return droop.SAMP_TUNE(name, tunable(0.0f, 0, 100), {.sample = sample, .value = percent, .low = 0, .high = 100});
 }
 
@@ -24,7 +26,8 @@ Real ratedSpeed(const Sheet& droop) {
 }
 
 // The droop in rpm for each per cent of load.
-Real droopScale(const Sheet& droop, const Real& rated) {
+Real droopScale(const Sheet& droop, const Real& rated, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto percent = droop.A_NAME("SPD_DRP", "DROOP_SEL.DROOP_SETPOINT.RAMP");
   auto scale = droop.MULTIPLY("DRP_SCALE", {percent, 0.01f * rated, 0.01f});
   auto minimumLoadBias = droop.MULTIPLY("MINLOADRPM", {scale, kMinimumLoad});
@@ -77,7 +80,8 @@ Real valveLoad(const Sheet& droop) {
 }
 
 // The power while it is in use, and afterwards its last good sample.
-Real lastGoodPower(const Sheet& droop, const Power& power) {
+Real lastGoodPower(const Sheet& droop, const Power& power, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto value = droop.A_SW("KW_VAL", kPoweringUp, {.on = 0, .off = power.percent});
   auto sample = droop.OR("SAMPLE_KW_OR", {kPoweringUp, droop.AND("SAMPLE_KW", {power.inUse, droop["PULSE.NOT"]})});
   auto held = remember(droop, "KW_AT_FAIL_ADJ", sample, value);
@@ -85,7 +89,8 @@ Real lastGoodPower(const Sheet& droop, const Power& power) {
 }
 
 // The valve's load while the power is in use, and afterwards that of the moment when it was lost.
-Real matchingValveLoad(const Sheet& droop, const Real& load, const Power& power) {
+Real matchingValveLoad(const Sheet& droop, const Real& load, const Power& power, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto value = droop.A_SW("LSS_LOAD_VAL", kPoweringUp, {.on = 0, .off = load});
   auto sample = droop.in(R20, 7).OR("SAMPLE_LSS_LD_OR", {kPoweringUp, power.notInUse});
   auto held = remember(droop, "LSS_LD_AT_FAIL_ADJ", sample, value);
@@ -94,7 +99,8 @@ Real matchingValveLoad(const Sheet& droop, const Real& load, const Power& power)
 }
 
 // Bends the valve's load through the point at which the power signal was lost, so that losing it moves no load.
-Real valveLoadAsPower(const Sheet& droop, const Real& load, const Power& power) {
+Real valveLoadAsPower(const Sheet& droop, const Real& load, const Power& power, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto none = droop.in(R160, 62).A_NAME("MIN_CAP", 0);
   auto full = droop.in(R160, 62).A_NAME("MAX_CAP", 100);
   const Point atFailure{matchingValveLoad(droop, load, power), lastGoodPower(droop.in(R20, 7), power)};

@@ -40,7 +40,8 @@ Learning acceptance(const Sheet& gains) {
 }
 
 // The points in rising order, with one more at each end that keeps the curves flat there.
-Reals breakpoints(const Sheet& gains, const Bools& learn) {
+Reals breakpoints(const Sheet& gains, const Bools& learn, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kLeastSpacing = 5, kFlatEnd = 10;  // rpm
   const auto learnt = [&](int k, float byDefault) {
     return gains.SAMP_TUNE(
@@ -75,7 +76,8 @@ constexpr Term kTerms[] = {
 };
 
 // A point that is not in use has the gain of the one below.
-void gainCurve(const Sheet& gains, const Term& term, const Bools& learn, const Reals& x) {
+void gainCurve(const Sheet& gains, const Term& term, const Bools& learn, const Reals& x, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto offered = gains.A_SW(
       fmt("INIT_{}", term.letter), "SPD_CTRL.ENA_OPTI.B_ACTION",
       {.on = fmt("SPD_CTRL.SPD_PID.{}", term.tuned), .off = fmt("CNFG_SPEED.{}_ONLINE.SAMP_TUNE", term.letter)});

@@ -36,7 +36,9 @@ Bool onlineDynamics(const Sheet& dyn) {
 }
 
 // Accepting an off-line optimisation overwrites the off-line setting.
-void selectGain(const Sheet& dyn, const Term& term, const Bool& online, const Bool& scheduled) {
+void selectGain(const Sheet& dyn, const Term& term, const Bool& online, const Bool& scheduled,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto setting = tunable(term.byDefault, term.low, term.high);
   Sampling<float> entry{.low = term.low, .high = term.high, .entryEnabled = "KESTK9T_IO.KEYPAD_K9T.SHIFT"};
   auto onlineGain = dyn.sheet("CNFG_SPEED").in(R160, 55).SAMP_TUNE(fmt("{}_ONLINE", term.letter), setting, entry);
@@ -52,7 +54,8 @@ void selectGain(const Sheet& dyn, const Term& term, const Bool& online, const Bo
 }
 
 // One lamp each for manual off line, manual on line, optimised off line, optimised on line, and the optimiser's own.
-void showDynamics(const Sheet& ctrl, const Bool& online) {
+void showDynamics(const Sheet& ctrl, const Bool& online, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kOptimisersOwn = 5;
   auto chosen = ctrl.I_ADD("I_ADD", {ctrl.DYN_PACK8("DYN_PACK8", {online, kUseCurves}), 1});
   auto lamp = ctrl.I_SW("CALC_GAINS_SW", "_ub60.OPTIDYN_IN_USE.AND", {.on = kOptimisersOwn, .off = chosen});

@@ -29,7 +29,8 @@ void fastInputs(const Sheet& in) {
   afterPid.NOT("NOT_SPDCTRL", "IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME");
 }
 
-void analogInputs(const Sheet& in) {
+void analogInputs(const Sheet& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kPassesInFiveSeconds = 250;
   in.in(R20, 7).B_NAME("KW_LOAD_FLT", "AI_MUX.KWLOAD_PV_FLT.B_NAME");
   in.RUNNING_AVG("AVG_SPEED", kTurbineSpeed, {.window = kPassesInFiveSeconds, .reset = tunable(false)});

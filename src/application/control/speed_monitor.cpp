@@ -19,7 +19,8 @@ Real acceleration(Diagram& diagram) {
 }
 
 // Two memories of the highest acceleration: one is cleared on request, the other by every reset.
-void holdPeaks(Diagram& diagram, const Real& rate) {
+void holdPeaks(Diagram& diagram, const Real& rate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto accel = diagram.sheet("ACCEL").in(R10, 1);
 
   auto held = accel.HSS_BUS("ACCEL_HOLD", {accel["LP_BRKR.ZMINUS1"], rate}, {.low = 0, .high = 50000});

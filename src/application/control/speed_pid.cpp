@@ -25,7 +25,8 @@ Real processValue(const Sheet& ctrl) {
   return ctrl.A_NAME("PROC_OPTI", ctrl.MULTIPLY("NORM_SPD", {speed, kToPercent}));
 }
 
-Real droopTerm(const Sheet& ctrl) {
+Real droopTerm(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto rpm = ctrl.A_SW("DROOP_VAL", "IFACE_IN_SPEED.DROOP_CTRL.B_NAME", {.on = "DROOP.DROOP.MULTIPLY", .off = 0});
   return ctrl.A_NAME("DROOP_OPTI", ctrl.MULTIPLY("NORM_DROOP", {kToPercent, rpm}));
 }
@@ -40,7 +41,8 @@ Real biasedReference(const Sheet& ctrl) {
 
 // The reference jumps at a change of mode, but it runs in a slower group. Until it has, the PID is given the new value
 // directly.
-Real setpointThroughTransfers(const Sheet& ctrl, const Real& reference) {
+Real setpointThroughTransfers(const Sheet& ctrl, const Real& reference, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool tieOpen = "IFACE_IN_SPEED.TIE_OPN.NOT";
   const Bool armed = "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME";
   auto pulse = [&](const char* name, const Bool& event, double longest = 0.12) {
@@ -103,7 +105,8 @@ PidBus valveSelect() {
 }
 
 // See speed_tuning_window.cpp.
-PidTuning tuningTerms(const Sheet& ctrl) {
+PidTuning tuningTerms(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return {.enable = ctrl["ENA_OPTI_DELAY.DELAY"],
           .processLimit = ctrl["PRC_MVLMT.A_NAME"],
           .outputLimit = ctrl["OUT_MVLMT.A_SW"],

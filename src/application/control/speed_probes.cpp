@@ -12,7 +12,8 @@ constexpr float kChannelRange = 50;  // a channel measures down to this fraction
 
 std::string channel(int probe, const char* field) { return fmt("KESTK9T_IO.TSS_{02}.{}", probe, field); }
 
-void probeSettings(Diagram& diagram, int probe) {
+void probeSettings(Diagram& diagram, int probe, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto settings = diagram.sheet("CNFG_SPEED").in(R10, 1);
   auto name = [probe](const char* setting) { return fmt("SPD{}_{}", probe, setting); };
 
@@ -27,7 +28,8 @@ void probeSettings(Diagram& diagram, int probe) {
 }
 
 // A probe has failed when it reads no more than its lowest trusted speed, unless the rotor is known to be that slow.
-Bool probeFailed(const Sheet& ovrd, int probe, const Bool& overridden) {
+Bool probeFailed(const Sheet& ovrd, int probe, const Bool& overridden, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto untrusted = ovrd.A_COMPARE(fmt("SPD{}_FLD", probe), ovrd[fmt("MIN_SPD_{}.A_NAME", probe)],
                                   {.atLeast = channel(probe, "TSS_KEST")});
   auto unmeasurable = ovrd.AND(fmt("INHIB_MIN{}", probe), {tunable(true), channel(probe, "MIN_SPEED")});
@@ -51,7 +53,8 @@ void probeFailures(Diagram& diagram) {
 }
 
 // Below its range a channel reports its minimum. The monitor then has the lower, directly measured speed.
-Real probeSpeed(const Sheet& mpu, int probe) {
+Real probeSpeed(const Sheet& mpu, int probe, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real reported = channel(probe, "TSS_KEST");
   const Real monitor = channel(probe, "MONITOR");
   auto monitorLower = mpu.A_COMPARE(fmt("MON{02}_LO", probe), reported, {.atLeast = monitor});

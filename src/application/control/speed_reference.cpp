@@ -61,7 +61,8 @@ struct ManualMoves {
 };
 
 // Inside a critical band the reference is driven on the way that it was going, even when the key is released.
-ManualMoves manualMoves(const Sheet& spdc) {
+ManualMoves manualMoves(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool critical = "CRIT_SPD.CRIT_BAND.OR", byHand = "SPDC.A02ASTEP.SFC_STEP";
   auto wasRising = spdc.ZMINUS1_B("Z_UP", "SPDC.SPEED_REF.MOVING_UP");
   auto forcedDown = spdc.AND("L_CRIT_FRC", {critical, byHand, spdc.NOT("NOT_UP", wasRising)});
@@ -79,13 +80,15 @@ Position minimumLoad(const Sheet& spdc) {
           ref.ADD("MIN_LOAD", {atClosing.NC, "DROOP.F_MIN_LOAD.SAMP_TUNE"})};
 }
 
-Position cascade(const Sheet& spdc) {
+Position cascade(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto healthy = spdc.NOT("NO_CAS_FLT", "IFACE_IN_SPEED.CASC_PV_FLT.B_NAME");
   return {spdc.AND("NO_FLT_CAS", {kCascadeEnabled, healthy}), "CASC_CTRL.CAS_TO_SPD.ADD"};
 }
 
 // For tuning, the reference can be made to jump by up to 100 rpm.
-Position stepTest(const Sheet& spdc) {
+Position stepTest(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   enum Command { kStep = 1, kEnable, kDisable };
   auto page = spdc.sheet("IFACE_IN_SPEED");
   auto commands = page.MOM_CMD("GO_STEP_SP", {.seconds = 1, .count = kDisable});
@@ -148,7 +151,8 @@ Real referenceRamp(const Sheet& early, const Sheet& spdc) {
 }
 
 // While the breaker opens, the setback goes out without waiting for the ramp.
-void publishReference(const Sheet& spdc, const Real& ramp) {
+void publishReference(const Sheet& spdc, const Real& ramp, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto out = spdc.sheet("IFACE_OUT_SPEED");
   out.in(R40, 12).A_NAME("SPEED_REF", ramp);
   spdc.sheet("AO_MUX").in(R40, 12).A_NAME("SPD_SETPT", ramp);

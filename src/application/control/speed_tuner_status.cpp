@@ -59,7 +59,8 @@ void showFault(const Sheet& early, const Sheet& status) {
 
 // The span between a signal's highest and lowest value since the last restart.
 Real peakToPeak(const Sheet& status, const char* name, const std::string& signal, const Real& value,
-                const Bool& restart) {
+                const Bool& restart, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kAboveAnySpeed = 20000;
   const Limits limits{.low = 0, .high = kUnlimited};
   const std::string lastHigh = "SPD_HI_Z_" + signal, lastLow = "SPD_LO_Z_" + signal;
@@ -95,7 +96,9 @@ Bools tooNoisy(const Sheet& status) {
 }
 
 // The measurement restarts when the tuner becomes ready, when the setpoint comes to rest, and after each settling time.
-Bool restartMeasurement(const Sheet& status, const Bool& ready, const Bool& steady, const Real& settlingTime) {
+Bool restartMeasurement(const Sheet& status, const Bool& ready, const Bool& steady, const Real& settlingTime,
+                        Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto elapsed = status.in(R40, 16).ELAP_TIME("ACCUM", steady, {.reset = status["TIME_RST_Z.ZMINUS1_B"]});
   auto cameToRest = status.ONE_SHOT("SP_STEADY_OS", steady, {.length = 0.16f});
   auto due =
@@ -105,7 +108,8 @@ Bool restartMeasurement(const Sheet& status, const Bool& ready, const Bool& stea
                          {.on = {due, status.ONE_SHOT("OPTI_RDY_OS", ready, {.length = 0.16f})}, .qualifier = kPulse});
 }
 
-void caution(const Sheet& early, const Sheet& status, const Bools& noisy) {
+void caution(const Sheet& early, const Sheet& status, const Bools& noisy, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool ready = status["OPTI_READY.B_NAME"];
   const Real settlingTime = status["SETTLING_TIME.A_NAME"];
   auto steady = early.DELAY("SP_STEADY", early.NOT("NOT", "SPD_CTRL.SP_MV.OR"), {.on = settlingTime});

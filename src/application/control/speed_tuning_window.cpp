@@ -29,14 +29,16 @@ Bool openWindow(const Sheet& ctrl) {
 }
 
 // A window that has run out is reset, so that another can be requested.
-void closeWindow(const Sheet& ctrl, const Bool& open) {
+void closeWindow(const Sheet& ctrl, const Bool& open, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto timeLeft = ctrl.A_COMPARE("ENA_TO", open["R_TIME"], {.atLeast = 0});
   auto over = ctrl.OR("AUTO_RST", {"SPD_GAINS.OPTI_OFF.DELAY", timeLeft["A_EQUAL"]});
   ctrl.ONE_SHOT("ONE_SHOT", over, {.length = 1.0f});
 }
 
 // The limits are set in per cent of the speed and of the droop at which the window opened.
-void movementLimits(const Sheet& ctrl, const Bool& open) {
+void movementLimits(const Sheet& ctrl, const Bool& open, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto atOpening = ctrl.A_HOLD("SPD_SAMP", open, {ctrl["SPD_TO_PID.A_SW"], ctrl["DROOP_VAL.A_SW"]});
 
   auto speed = ctrl.MULTIPLY("SPD_MV_LMT", {0.01f, atOpening[1], "IFACE_IN_SPEED.PRCMV_PCT.A_NAME"});
@@ -50,7 +52,8 @@ void movementLimits(const Sheet& ctrl, const Bool& open) {
 }
 
 // The grid holds the speed still, so there the tuner watches the droop term.
-void watchedSignal(const Sheet& ctrl, const Bool& open) {
+void watchedSignal(const Sheet& ctrl, const Bool& open, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool onGrid = "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME";
   ctrl.A_SW("DRP_REF", onGrid, {.on = ctrl.A_HOLD("SAMP_SPD", open, {ctrl["DROOP_OPTI.A_NAME"]}), .off = 0});
   ctrl.I_SW("PROCTYP_SW", onGrid, {.on = tunable(kWatchDroop, kWatchSpeed, kWatchDroop), .off = int{kWatchSpeed}});

@@ -8,7 +8,8 @@ namespace {
 constexpr int kTransportFrames = 5;
 
 // The curve is scaled to the unit, so that every configuration can reach its overspeed levels.
-Real steadySpeed(const Sheet& sim, const Real& valve) {
+Real steadySpeed(const Sheet& sim, const Real& valve, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real testLimit = "CNFG_SETPT.OST_LIMIT.A_NAME";
   auto opening = [](float percent) { return tunable(percent, 0, 100); };
   return sim.CURVES_2("CURVES_2", valve,

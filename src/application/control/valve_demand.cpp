@@ -21,7 +21,8 @@ Real lowestDemand(const Sheet& driver) {
 }
 
 // The last three controllers run ahead of the select, and learn a pass late whether they hold the valve.
-void reportWinner(const Sheet& driver, const Real& bus) {
+void reportWinner(const Sheet& driver, const Real& bus, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   struct Late {
     int input;
     int task;
@@ -49,7 +50,8 @@ Real pressureCurve(const Sheet& driver) {
   return driver.CURVES_2("P_COMP_CRV", "AI_MUX.INLET_PRES.A_NAME", points);
 }
 
-void pressureCurveAlarm(const Sheet& driver, const Bool& outOfOrder, const Bool& used) {
+void pressureCurveAlarm(const Sheet& driver, const Bool& outOfOrder, const Bool& used, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto unlocked = driver.NOT("IO_LOCK_NOT", "MASTER.IO_LOCK.B_NAME");
   auto noInput = driver.AND("NO_AI_CNFG", {"CONF_CHECK.NO_INL_PRES_AI.NOT", unlocked});
   auto alarm = driver.AND("P_COMP_CRV_ALM_USED", {driver.OR("P_COMP_ALM", {outOfOrder, noInput}), used});
@@ -71,7 +73,8 @@ Real pressureMultiplier(const Sheet& driver) {
 }
 
 // A reverse-acting driver gets 100 less the demand.
-Real directed(const Sheet& driver, const Real& demand) {
+Real directed(const Sheet& driver, const Real& demand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto reverse = driver.sheet("IFACE_IN_VLV").in(R160, 62).B_NAME("INVERT_DMD", "CNFG_DRIVER.INVERT.B_NAME");
   auto slow = driver.in(R160, 66);
   return driver.PROP("FORWRD_REV", demand,
@@ -95,7 +98,8 @@ Bool stroking(const Sheet& driver) {
   return active;
 }
 
-Real linearised(const Sheet& driver, const Real& demand) {
+Real linearised(const Sheet& driver, const Real& demand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Point> points;
   for (int k = 1; k <= kLinearisationPoints; ++k) {
     points.push_back({fmt("ACT1ADJUST.S{}.A_NAME", 2 * k - 1), fmt("ACT1ADJUST.S{}.A_NAME", 2 * k)});

@@ -64,7 +64,8 @@ Real maximumInForce(const Sheet& limiter) {
 }
 
 // The go-to of a typed position. An entry that stays invalid is put back to the last accepted one.
-Choice<float> enteredPosition(const Sheet& limiter, const Real& maximum) {
+Choice<float> enteredPosition(const Sheet& limiter, const Real& maximum, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto typed = limiter.SAMP_TUNE("ENTR_HP_LIM_SP", tunable(0.0f, -1e30, 1e30),
                                  {.sample = limiter["SAMPLE_Z.ZMINUS1_B"],
                                   .value = limiter["ENTR_SP_Z.ZMINUS1"],
@@ -98,7 +99,8 @@ LimiterRates limiterRates(const Sheet& limiter) {
 }
 
 // A limiter that is wide open with no sign of speed means that the probes have failed.
-void tripWithoutSpeed(const Sheet& limiter, const Real& position, const Real& maximum) {
+void tripWithoutSpeed(const Sheet& limiter, const Real& position, const Real& maximum, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto reached = limiter.A_COMPARE("CP_MX_STR", position, {.atLeast = maximum});
   auto blind =
       limiter.AND("AND_USE_SD", {limiter.OR("OR_HH", {reached, reached["A_EQUAL"]}), "IFACE_IN_VLV.SD_AT_MAX.B_NAME",
@@ -107,14 +109,16 @@ void tripWithoutSpeed(const Sheet& limiter, const Real& position, const Real& ma
   limiter.DELAY("DLY_SDMAX", blind, {.on = 1});
 }
 
-Bool fullyOpen(const Sheet& limiter, const Real& position) {
+Bool fullyOpen(const Sheet& limiter, const Real& position, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kLagShortfall = 0.01f;  // %: in single precision a lag stalls just short of its input
   auto lagged = limiter.in(R40, 13).LAG("RAMP_LAG", position, tunable(0.64f, 0, 10));
   auto reached = limiter.A_COMPARE("CP_MAX", lagged, {.atLeast = Real(kConfiguredMaximum) - kLagShortfall});
   return limiter.OR("AT_MAX", {reached, reached["A_EQUAL"]});
 }
 
-void limiterChart(const Sheet& chart, const Bool& moved, const Bool& atMaximum) {
+void limiterChart(const Sheet& chart, const Bool& moved, const Bool& atMaximum, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool start = "START.PULSE.ONE_SHOT", manual = "START.MAN_START.B_NAME", semiAutomatic = "START.SEMI_AUTO.AND";
 
   auto startOpening = chart.B_ACTION("A00_C2", {.on = {start}, .unless = {semiAutomatic}});

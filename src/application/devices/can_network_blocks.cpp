@@ -12,7 +12,9 @@ struct NetworkDefaults {
 };
 
 // The network's start and its SYNC happen outside the pass, and reach their values through handles.
-Block networkBlock(Diagram& diagram, const Sheet& can, int number, const NetworkDefaults& defaults) {
+Block networkBlock(Diagram& diagram, const Sheet& can, int number, const NetworkDefaults& defaults,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   diagram.publish(can.block(fmt("CAN{}_PORT", number)).external<int32_t>("VERSION"));
   Block network = can.block(fmt("NETWORK{}", number));
   diagram.publish(network.take<int32_t>("HB_PDCR_RT", tunable(defaults.heartbeatMs, 0, 1000)));
@@ -37,7 +39,8 @@ Block networkBlock(Diagram& diagram, const Sheet& can, int number, const Network
 }
 
 // True from a silence of the whole bus until the reset.
-Bool linkError(const Sheet& can, int number, const Bool& reset, int timeoutMs) {
+Bool linkError(const Sheet& can, int number, const Bool& reset, int timeoutMs, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block status = can.block("P_STAT");
   status.in("reset", reset);
   status.in<int32_t>("A_TIMEOUT", tunable(20, 10, 3000));
@@ -63,7 +66,8 @@ void positionerNetwork(Diagram& diagram) {
 }
 
 // Adopts the settings of one device on network 3, and tells whether it is used.
-Bool adoptDevice(Diagram& diagram, const Sheet& can, const std::string& device) {
+Bool adoptDevice(Diagram& diagram, const Sheet& can, const std::string& device, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto adopting = can.when("MASTER.IO_LOCK_OR_PWR.B_NAME");
   auto options = adopting.B_LIST("CNFG_B_" + device, {tunable(false), tunable(false), tunable(false)});
   auto numbers = adopting.I_LIST("CNFG_I_" + device, {tunable(1, 0, 127), 0});

@@ -22,7 +22,8 @@ constexpr const char* kQuantities[] = {"_ERROR",
                                        "MUX27_BYTE12_I",
                                        "MUX27_BYTE3456_I"};
 
-void scaleMeasurements(const Sheet& px7, const Sheet& data) {
+void scaleMeasurements(const Sheet& px7, const Sheet& data, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   px7.pin("REACT_PWR_A2B_KVAR", scaleQuantity(px7, "SYS_A_REACT_POWER_A", "MPLY_KVAR", data["REACT_PWR_I"], 0.001f));
   px7.pin("REAL_PWR_A2B_KW", scaleQuantity(px7, "SYS_A_REAL_POWER_A", "MPLY_KW", data["REAL_PWR_I"], 0.001f));
   px7.pin("CURRENT", scaleQuantity(px7, "SYS_A_CURRENT_A", "MULT_CURRENT", data["AVG_CURRENT_I"], 0.001f));
@@ -38,7 +39,8 @@ void scaleMeasurements(const Sheet& px7, const Sheet& data) {
 }
 
 // System A is the generator's side of the breaker, and system B the bus.
-void scaleSystem(const Sheet& px7, const Sheet& data, const std::string& side) {
+void scaleSystem(const Sheet& px7, const Sheet& data, const std::string& side, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string system = "SYS_" + side;
   px7.pin(system + "_FREQ", scaleQuantity(px7, system + "_FREQ_A", system + "_HZ", data[system + "_FREQ_I"], 0.01f));
 

@@ -10,7 +10,8 @@ constexpr const char* kConfiguring = "MASTER.IO_LOCK_OR_PWR.B_NAME";
 enum Function { kNotUsed = 1, kHp, kHp2, kLp };
 
 // These are adopted early in the frame, for the configuration checks.
-Outputs<int32_t> adoptNodeAndFunction(Diagram& diagram, const Sheet& can, int n) {
+Outputs<int32_t> adoptNodeAndFunction(Diagram& diagram, const Sheet& can, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string functions = can[fmt("QT_FUNCT_RZV{}_Enum", n)];
   diagram.enumeration({.path = functions, .elements = {"Not Used", "HP", "HP2", "LP"}, .otherwise = "Not Used"});
   auto numbers =
@@ -22,7 +23,9 @@ Outputs<int32_t> adoptNodeAndFunction(Diagram& diagram, const Sheet& can, int n)
   return numbers;
 }
 
-void configurePositioner(Diagram& diagram, const Sheet& can, int n, const Bool& networkUnused) {
+void configurePositioner(Diagram& diagram, const Sheet& can, int n, const Bool& networkUnused,
+                         Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string rzv = fmt("RZV{}", n);
   const bool analogByDefault = n == 2;
   auto options = can.when(kConfiguring)
@@ -46,7 +49,8 @@ void configurePositioner(Diagram& diagram, const Sheet& can, int n, const Bool& 
 }
 
 // A valve is driven redundantly when its positioner falls back on an analog input that one actuator channel feeds.
-void findDrivers(const Sheet& can, const std::string& valve, const Bool& networkUsed) {
+void findDrivers(const Sheet& can, const std::string& valve, const Bool& networkUsed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools overNetwork, redundant;
   for (const int n : {1, 2}) {
     auto drives = can.AND(fmt("{}_RZV{}", valve, n),

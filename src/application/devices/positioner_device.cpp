@@ -7,7 +7,8 @@ namespace kest::application {
 namespace {
 
 // The function in force. It changes only while the outputs are locked.
-Int adoptFunction(const Sheet& device, const Int& configured) {
+Int adoptFunction(const Sheet& device, const Int& configured, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configuring = device.B_NAME("CNFG_ENBL", "MASTER.IO_LOCK_OR_PWR.B_NAME");
   auto byWizard = device.B_NAME("WIZ_ENA", tunable(false).tool("WIZ_ENA_IN"));
   auto wizardChoice = device.I_NAME("WIZ_FUNCT", tunable(1, 1, 3).tool("WIZ_FUNCT_C"));
@@ -18,7 +19,8 @@ Int adoptFunction(const Sheet& device, const Int& configured) {
       .SAMP_ITUNE("ACT_FUNCTION", tunable(1, 1, 4), {.sample = sample, .value = offered, .entryEnabled = True});
 }
 
-Real forcedPosition(const Sheet& device, const Bool& forcing) {
+Real forcedPosition(const Sheet& device, const Bool& forcing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return forcedSetpoint(device, {.forcing = forcing,
                                  .rate = "CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE",
                                  .lowEnd = 0,
@@ -28,7 +30,8 @@ Real forcedPosition(const Sheet& device, const Bool& forcing) {
 }
 
 // The inputs of both multiplexers stand in the order of the functions: not used, HP, HP2, LP.
-void selectDemand(const Sheet& device, const Int& function) {
+void selectDemand(const Sheet& device, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto live = device.A_MUX_N("ACT1_MUX", function,
                              {0, device.A_NAME("HP_DMD", "IFACE_OUT_VLV.HP_DMD.A_NAME"),
                               device.A_NAME("HP2_DMD", "IFACE_OUT_VLV.HP2_DMD.A_NAME"), device.A_NAME("LP_DMD", 0)});
@@ -46,7 +49,8 @@ void selectDemand(const Sheet& device, const Int& function) {
   device.pin("SD_OUT", device.B_NAME("SD", shutdown));
 }
 
-void describeDevice(const Sheet& device, int number, const Int& function) {
+void describeDevice(const Sheet& device, int number, const Int& function, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto text = device.I_TO_STR("ACT_FUNC_SEL_STRG", function,
                               {"Not Used", "HP Demand", "HP2 Demand (Split Valve)", "LP Demand"}, "Not Used");
   device.pin("TAG_OUT", device.S_NAME("ACT_TAG", tunable(fmt("RZV {}", number)).tool("QT_ACT_TAG")));

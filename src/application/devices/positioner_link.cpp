@@ -55,7 +55,8 @@ void declareFeedback(Block& link) {
 }
 
 // The real valve stays shut while the simulator stands in for it.
-void exchange(const Sheet& can, int n, Handles& handles) {
+void exchange(const Sheet& can, int n, Handles& handles, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto own = [&](std::string_view pattern) { return can[fmt(pattern, n)]; };
   auto demand = can.A_SW(fmt("SIM_MODE{}", n), "SPEED_SIM.SIM_MODE_ACTS.B_NAME",
                          {.on = 0, .off = own("RZV_DEVICE_{}.DEMAND.A_NAME")});
@@ -80,7 +81,8 @@ void exchange(const Sheet& can, int n, Handles& handles) {
 }
 
 // The network opens seconds after the start, so a positioner that is used begins with a fault and needs a reset.
-Bool latchFault(const Sheet& can, int n) {
+Bool latchFault(const Sheet& can, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto own = [&](std::string_view pattern) { return can[fmt(pattern, n)]; };
   auto silent =
       can.AND(fmt("RZV{}_COMMFLT", n), {own("RZV{}_USED.B_NAME"), own("RZV{}.MSG_TO1"), can["CAN1_USE.B_NAME"]});
@@ -91,7 +93,8 @@ Bool latchFault(const Sheet& can, int n) {
 }
 
 // A driver's fault goes to the valve that it serves. Where two serve the same valve, only the second one counts.
-void routeFaults(const Sheet& mux, const std::vector<Route<bool>>& positioners) {
+void routeFaults(const Sheet& mux, const std::vector<Route<bool>>& positioners, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   enum Function { kHp = 2, kHp2 };
   const auto route = [&](const std::string& name, const char* counted, const std::vector<Route<bool>>& drivers,
                          Function valve) {

@@ -4,7 +4,8 @@
 namespace kest::application {
 namespace {
 
-void summaryAlarm(const Sheet& can, const std::string& rzv) {
+void summaryAlarm(const Sheet& can, const std::string& rzv, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   // A positioner's fault is only an alarm when it has an analog demand to go on with.
   const Bool hasAnalogDemand = can[rzv + "_AI_BKUP.OR"];
   auto fault = can.B_SW(rzv + "_FLT_ALM", hasAnalogDemand, {.on = can[rzv + "_FLT_LAT.LATCH1"], .off = tunable(false)});

@@ -20,7 +20,8 @@ enum Quantity {
 };
 
 // The relay's third PDO carries all its quantities in turn. Gives the real power in kW.
-Real scaleMeasurements(const Sheet& relay, const Outputs<int32_t>& quantities) {
+Real scaleMeasurements(const Sheet& relay, const Outputs<int32_t>& quantities, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   scalePowerFactor(relay, relay.I_TO_AN("SYS_A_PF_A", {quantities[kPowerFactor]}));
   for (const int line : {1, 2, 3}) {
     scaleQuantity(relay, fmt("CURRENT_L{}_A", line), fmt("MULT_CURRENT_L{}", line),
@@ -50,7 +51,9 @@ struct RelayObject {
 };
 
 // Reads the object into READ_I_<name>. True in the pass in which the reply comes.
-Bool readObject(Diagram& diagram, const Sheet& relay, const RelayObject& object, const Bool& trigger) {
+Bool readObject(Diagram& diagram, const Sheet& relay, const RelayObject& object, const Bool& trigger,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block client = relay.block("TQZ_SDO_" + object.name);
   client.runsOnlyWhile(client.take<bool>("ENABLE", tunable(true)));
   client.in<int32_t>("client", object.client);
@@ -85,7 +88,8 @@ void readTransformerRatios(Diagram& diagram, const Sheet& relay) {
 
 // The relay's first PDO has the power every 10 ms, under multiplex number 0: a signed 16-bit count at the transformers'
 // secondary side. Gives kW.
-Real fastPower(const Sheet& relay, const MultiplexedMessage& message) {
+Real fastPower(const Sheet& relay, const MultiplexedMessage& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kKilowattsPerCount = 6.185899e-7f;
 
   auto hasPower = relay.I_COMPARE("MUX_0", message.multiplex, 0).EQ;
@@ -99,7 +103,9 @@ Real fastPower(const Sheet& relay, const MultiplexedMessage& message) {
   return relay.MULTIPLY("CALC_KW", {factors[3], kKilowattsPerCount, factors[2], factors[1]});
 }
 
-void offerPower(const Sheet& interface, const Real& fast, const Real& slow, const Bool& silent) {
+void offerPower(const Sheet& interface, const Real& fast, const Real& slow, const Bool& silent,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto supervised = interface.in(R80, 18).AND("ENA_TQZ800_TO", {silent, tunable(true)});
   auto linkLost =
       interface.B_NAME("COMM_FLT", interface.AND("CAN3_DEVICE_AND", {"CNFG_CAN3.USE_TQZ.B_NAME", supervised}));

@@ -34,7 +34,8 @@ void unitState(const AuxiliaryLoop& loop) {
   slow.B_NAME("STEP_RMT_AUX", fmt("SPDC.B{02}_STEP.SFC_STEP", loop.either(5, 7)));
 }
 
-void contacts(const AuxiliaryLoop& loop) {
+void contacts(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inputs = loop.sheet("IFACE_IN_{}", R10, 20, 20);
   inputs.B_NAME("AUX_ENBL_DI", loop.name("BI_MUX.{}_ENBL_CONT.B_NAME"));
   inputs.B_NAME("AUX_LWR_CONT", loop.name("BI_MUX.{}_LWR_CONT.B_NAME"));
@@ -42,7 +43,8 @@ void contacts(const AuxiliaryLoop& loop) {
   inputs.B_NAME("RMT_AUX_EN_DI", loop.name("BI_MUX.RMT_{}_ENBL_CONT.B_NAME"));
 }
 
-void analogInputs(const AuxiliaryLoop& loop) {
+void analogInputs(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = loop.sheet("IFACE_IN_{}", R20, 8, 8);
   remote.A_NAME("RMT_AUX_SP", loop.name("AI_MUX.RMT_{}_SP.A_NAME"));
   remote.B_NAME("RMT_AUX_FLT", fmt("AI_MUX.RMT_AUX{}_FLT.B_NAME", loop.either(1, 2)));

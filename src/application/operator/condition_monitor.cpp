@@ -44,7 +44,8 @@ struct LoadLevel {
   Bool trippedThere;
 };
 
-LoadLevel loadLevel(const Sheet& monitor, const Real& load, int level, int percent) {
+LoadLevel loadLevel(const Sheet& monitor, const Real& load, int level, int percent, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = monitor.sheet("DATALOG_SLOW");
   auto above = slow.A_COMPARE(fmt("LOAD_{}", percent), load,
                               {.atLeast = tunable(percent, 0, 110), .hysteresis = tunable(0.0f, 0, 5)});
@@ -73,7 +74,8 @@ Bool snapshotDue(const Sheet& monitor) {
 }
 
 // The counters take the stored values after a start, after each snapshot, and when prior values have been stored.
-Bool reloadCommand(const Sheet& monitor, const Bool& poweringUp, const Bool& snapshot) {
+Bool reloadCommand(const Sheet& monitor, const Bool& poweringUp, const Bool& snapshot, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto afterStart = monitor.DELAY("TRIG_DLY", poweringUp, {.on = tunable(0.5f, 0, 6)});
 
   auto priorValuesStored = monitor.DELAY("SAVE_DELAY", kPriorValueCycle, {.on = 2.0f});
@@ -95,7 +97,8 @@ struct LifeCounter {
 };
 
 // Gives the count that a snapshot takes.
-Real lifeCounter(const Sheet& monitor, const LifeCounter& life, const Bool& reload) {
+Real lifeCounter(const Sheet& monitor, const LifeCounter& life, const Bool& reload, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const int n = life.channel;
   auto counting = monitor.in(R160, 58);
   auto storedCount = (n == kOverspeedTrips ? monitor : counting).A_TO_INT(fmt("RST_{}", n), {stored(life.channel)});
@@ -117,7 +120,9 @@ struct HourMeter {
 };
 
 // Gives the stored hours plus the time counted since.
-Real totalHours(const Sheet& monitor, const HourMeter& meter, const Bool& running, const Bool& reload) {
+Real totalHours(const Sheet& monitor, const HourMeter& meter, const Bool& running, const Bool& reload,
+                Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto timer = monitor.ELAP_TIME(meter.prefix + "ACCUM", running, {.reset = reload, .inHours = true});
   auto seconds = monitor.T_TO_AN(meter.seconds, timer["ELAP_TIME"]);
   auto hours = monitor.CALCULATE(meter.prefix + "CALC", seconds / kSecondsPerHour + stored(meter.channel));
@@ -126,7 +131,9 @@ Real totalHours(const Sheet& monitor, const HourMeter& meter, const Bool& runnin
 }
 
 // Gives the hours under load that a snapshot takes. `load` is "LD" or "LD2".
-Real loadHours(const Sheet& monitor, const std::string& load, int number, const Real& total) {
+Real loadHours(const Sheet& monitor, const std::string& load, int number, const Real& total,
+               Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto prior = monitor.A_NAME(fmt("TRUN{}SET", load), tunable(0.0f, 0, 100'000'000));
   auto hours = monitor.A_SW(fmt("SEL_TMR_{}", number), kEnteringPriorValues,
                             {.on = prior, .off = monitor.ZMINUS1(fmt("WAIT_TMR_{}", number), total)});
@@ -135,7 +142,9 @@ Real loadHours(const Sheet& monitor, const std::string& load, int number, const 
 }
 
 // The turbine runs from the minimum governor speed on. Gives the three totals that a snapshot takes.
-Reals runHours(const Sheet& monitor, const LoadLevel& level1, const LoadLevel& level2, const Bool& reload) {
+Reals runHours(const Sheet& monitor, const LoadLevel& level1, const LoadLevel& level2, const Bool& reload,
+               Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto minimum = monitor.sheet("DATALOG_SLOW").A_NAME("MIN_GOV", "CNFG_SETPT.MIN_GOV.A_NAME");
   auto running = monitor.sheet("NV_MEM").A_COMPARE("ABV_IDLE", kSpeed, {.atLeast = minimum});
 
@@ -153,7 +162,9 @@ Reals runHours(const Sheet& monitor, const LoadLevel& level1, const LoadLevel& l
 }
 
 // The block's outputs hold the last snapshot, which a task of its own loads and stores.
-void valueLog(Diagram& diagram, const Sheet& monitor, const Bool& trigger, const Reals& channels) {
+void valueLog(Diagram& diagram, const Sheet& monitor, const Bool& trigger, const Reals& channels,
+              Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block log = monitor.block("NV_MEM_LOG");
   auto outputs = log.outs<float>("OUT", kChannelCount);
   log.state<bool>("triggerEdge");

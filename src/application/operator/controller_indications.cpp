@@ -4,7 +4,8 @@
 namespace kest::application {
 namespace {
 
-void auxiliaryPage(const Sheet& page, const std::string& loop) {
+void auxiliaryPage(const Sheet& page, const std::string& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("AUX_IS_LIMITER", loop + "_ENBL.NO_AUX_CTR.NOT");
   page.A_NAME("ENTRD_RATE", loop + "_RATE.ENTR_RATE.SAMP_TUNE");
   page.B_NAME("EN_ENTR_SETPT", loop + "_SETPT.ENTER_SP.OR");

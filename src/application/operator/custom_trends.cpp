@@ -27,12 +27,15 @@ Reals trendableValues() {
   return values;
 }
 
-void displaySetting(const Sheet& trends, const std::string& name, const Tunable<int32_t>& setting) {
+void displaySetting(const Sheet& trends, const std::string& name, const Tunable<int32_t>& setting,
+                    Where call = Where::caller()) {
+  const CalledFrom scope(call);
   trends.I_NAME(name, setting.tool("QT_" + name).writeLevel(kServiceLevel));
 }
 
 // Gives the number of the entry that trend `n` shows.
-Int trendSettings(const Sheet& trends, int n, int entryCount) {
+Int trendSettings(const Sheet& trends, int n, int entryCount, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto style = trends.in(R160, 60);
   style.B_NAME(fmt("DISP_Y_AXIS{}", n), tunable(true).tool(fmt("QT_DISP_Y_AXIS{}", n)));
   style.S_NAME(fmt("LINE{}_COLOR", n), tunable("Red").tool(fmt("QT_LINE{}_COLOR", n)));

@@ -18,7 +18,8 @@ void setpointControls(const Sheet& page) {
   page.B_NAME("USE_IDLE_2_3", "CNFG_START.IDLE_2_3.AND");
 }
 
-void overspeedTest(const Sheet& page) {
+void overspeedTest(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"ENABLE_INT_OST", "ENABLE_EXT_OST", "DISABLE_OST"});
   page.A_NAME("OSPD_TRIP", "CNFG_SETPT.OSPD_TRIP.A_NAME");
   page.A_NAME("OST_LIMIT", "CNFG_SETPT.OST_LIMIT.A_NAME");
@@ -32,7 +33,8 @@ void dynamics(const Sheet& page) {
   page.in(R80, 18).B_NAME("OPTI_GAINS", tunable(false));
 }
 
-void remoteSetpoints(const Sheet& page) {
+void remoteSetpoints(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"RMT_SPD_SP_EN", "RMT_SPD_SP_DIS", "RMT_KW_ENBL", "RMT_KW_DIS", "HOLD_CHANGES_RMT",
                          "RMT_KW_HOLD", "GEN_OPEN_RMT_DSBL", "UTL_OPEN_RMT_DSBL"});
   page.B_NAME("USE_RMT_SP_MIN_LD", tunable(true));

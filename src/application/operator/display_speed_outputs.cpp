@@ -44,7 +44,8 @@ void referenceTimeout(const Sheet& page) {
 }
 
 // Each power-up loads the service rates from the configuration, unless the user holds the changes made to them.
-Bool reloadPulse(const Sheet& sheet, const char* name, const Bool& holdChanges) {
+Bool reloadPulse(const Sheet& sheet, const char* name, const Bool& holdChanges, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.B_SW(name, holdChanges, {.on = False, .off = "RESET.PWR_UP_RST.ONE_SHOT"});
 }
 

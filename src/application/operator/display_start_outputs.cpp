@@ -7,7 +7,8 @@ namespace {
 constexpr float kSecondsPerHour = 3600;
 
 // Shows seconds as a date that long after the epoch, and gives its day of the month, which is 1 on the first day.
-Real showRemaining(const Sheet& page, const std::string& state, const Real& seconds) {
+Real showRemaining(const Sheet& page, const std::string& state, const Real& seconds, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.A_NAME(state + "_TIME_REMAINING", seconds);
   auto time = page.T_NAME("RST_" + state + "_DISP", page.A_TO_T("RST_" + state, seconds));
   return page.T_BREAKDOWN(state + "_DAY", time).DAY;

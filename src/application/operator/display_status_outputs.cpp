@@ -5,7 +5,9 @@ namespace kest::application {
 namespace {
 
 // `loop` is AUX or AUX2.
-void auxiliaryStatus(Diagram& diagram, const std::string& loop, const Bool& selectedForValve) {
+void auxiliaryStatus(Diagram& diagram, const std::string& loop, const Bool& selectedForValve,
+                     Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = diagram.sheet("IFACE_OUT_" + loop).in(R80, 18);
   auto remote = page.sheet("RMT_" + loop + "_EN");
   page.B_NAME("AUX_ENABLED", loop + "_ENBL.AUX_EN.B_SW");
@@ -14,7 +16,8 @@ void auxiliaryStatus(Diagram& diagram, const std::string& loop, const Bool& sele
   page.B_NAME("RMT_N_MATCH_RATE_SEL", remote["N_MTCH_RTE.LATCH"]);
 }
 
-void cascadeStatus(const Sheet& page) {
+void cascadeStatus(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.A_NAME("CASC_PID", "CASC_CTRL.CASC_PID.PID_2");
   page.B_NAME("EN_ENTR_SETPT", "CASC_RATE.ENTR_SETPT.AND");
   page.B_NAME("RMT_CAS_EN", "RMT_CAS_EN.ENABLED.LATCH_R");

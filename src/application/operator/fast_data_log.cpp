@@ -102,7 +102,8 @@ Inputs<T> addColumns(std::vector<LogEntry>& entries, const Column (&columns)[cou
 }
 
 // The log starts with the turbine, and again after either log has been written.
-Bool startCommand(const Sheet& fast, const Outputs<bool>& buttons) {
+Bool startCommand(const Sheet& fast, const Outputs<bool>& buttons, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto written = fast.DELAY("PRT_DLY", fast["PRINTED.ONE_SHOT"], {.on = kRestartDelay});
   auto afterOwnFile = fast.AND("AUTO", {tunable(true), written});
   auto afterSlowFile = fast.AND("SLOW_AUTOTRIG", {"DATALOG_SLOW.AUTO.DELAY", tunable(true)});

@@ -42,7 +42,8 @@ Bool overheated(const Sheet& io) {
 }
 
 // A save keeps the operator's brightness, unless the backlight is dimmed just then.
-void backlight(const Sheet& io, const Bool& tooHot, const Bool& idle) {
+void backlight(const Sheet& io, const Bool& tooHot, const Bool& idle, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto dimmed = io.OR("DIM_OR_HOT", {tooHot, idle});
   auto limit = io.A_SW("MAX_BRIGHT", dimmed, {.on = tunable(25.0f, kDimmest, kBrightest), .off = kBrightest});
   auto save = io.sheet("MASTER").B_ACTION(
@@ -58,7 +59,8 @@ void backlight(const Sheet& io, const Bool& tooHot, const Bool& idle) {
 }
 
 // The display writes a heartbeat. While it boots, the alarm lamp blinks.
-void watchDisplay(const Sheet& mode, const Bool& restart) {
+void watchDisplay(const Sheet& mode, const Bool& restart, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto heartbeat = mode.B_NAME("QT_HEARTBEAT", mode.MOM_CMD("QT_OI_LOCAL", {.seconds = 2}));
   auto silent = mode.DELAY("QT_TROUBLE", mode.NOT("NOT", heartbeat), {.on = tunable(30.0f, 3, 60)});
   auto booting = mode.ONE_SHOT("USER_STOP", mode.OR("GUI_BOOT", {restart, "KESTK9T_IO.PWRUP_OS.ONE_SHOT"}),
@@ -70,7 +72,8 @@ void watchDisplay(const Sheet& mode, const Bool& restart) {
       .B_SW("INIT_BLINK", mode["BOOT_CMPLT.NOT"], {.on = "ALARMS.ALARM_LED.B_NAME", .off = blink});
 }
 
-void chassisAlarm(const Sheet& io, const Bool& tooHot) {
+void chassisAlarm(const Sheet& io, const Bool& tooHot, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto latched =
       io.LATCH1("CHASS_SUM_ALMS", {key("DISP_BKLT_FLT"), "_MASTER._SYS_INFO.FAULT", tooHot, io["CAL_FLT.AND"]},
                 {.reset = "RESET.RESET.B_NAME", .inhibit = tunable(false), .holds = true});

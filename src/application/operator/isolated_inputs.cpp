@@ -5,7 +5,8 @@
 namespace kest::application {
 namespace {
 
-void options(const Sheet& page) {
+void options(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("FORC_TOMAN", page["CONFIG_B.LIST_2"]);
   page.B_NAME("FORC_TOMAX", page["CONFIG_B.LIST_3"]);
   page.B_NAME("FORC_TOMIN", page["CONFIG_B.LIST_4"]);

@@ -11,7 +11,8 @@ struct Setting {
 };
 
 // Settings that take effect at once. Tools list each as QT_ and its name.
-void liveSettings(const Sheet& sheet, const std::vector<Setting>& settings) {
+void liveSettings(const Sheet& sheet, const std::vector<Setting>& settings, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const Setting& s : settings) {
     sheet.A_NAME(s.name, tunable(s.byDefault, s.minimum, s.maximum).tool(fmt("QT_{}", s.name)));
   }
@@ -22,7 +23,8 @@ struct Option {
   int entry;  // of the sheet's list CONFIG_B
 };
 
-void nameOptions(const Sheet& sheet, const std::vector<Option>& options) {
+void nameOptions(const Sheet& sheet, const std::vector<Option>& options, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const Option& option : options) sheet.B_NAME(option.name, sheet[fmt("CONFIG_B.LIST_{}", option.entry)]);
 }
 
@@ -45,7 +47,8 @@ void driverSettings(const Sheet& driver) {
   nameOptions(driver, {{"INVERT", 1}, {"USE_HP1_FLT_SD", 2}, {"USE_HP2_FLT_SD", 4}, {"READOUT_USED", 5}});
 }
 
-void operatingOptions(const Sheet& operate) {
+void operatingOptions(const Sheet& operate, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   nameOptions(operate, {
                            {"GEN_BRKR_OPN_TRIP", 2},
                            {"TIE_BRKR_OPN_TRIP", 3},

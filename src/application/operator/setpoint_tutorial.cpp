@@ -8,15 +8,19 @@ constexpr const char* kGoTo = "TUTORIAL.SP_TUT_COMMANDS.OUT_1";
 constexpr const char* kRaise = "TUTORIAL.SP_TUT_COMMANDS.OUT_2";
 constexpr const char* kLower = "TUTORIAL.SP_TUT_COMMANDS.OUT_3";
 
-Bool arrivedAt(const Sheet& tutorial, int position) {
+Bool arrivedAt(const Sheet& tutorial, int position, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return tutorial.ZMINUS1_B(fmt("P_LIM_{}", position), tutorial[fmt("SP_TUTORIAL_RAMP.P_LIM_{}", position)]);
 }
 
-Bool latched(const Sheet& tutorial, Name name, const Bool& command, const Bools& cancels) {
+Bool latched(const Sheet& tutorial, Name name, const Bool& command, const Bools& cancels,
+             Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return tutorial.B_ACTION(name, {.on = {command}, .unless = cancels, .qualifier = tunable(kStored, 1, 8)});
 }
 
-Bool released(const Sheet& tutorial, Name negation, Name pulse, const Bool& button) {
+Bool released(const Sheet& tutorial, Name negation, Name pulse, const Bool& button, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return tutorial.ONE_SHOT(pulse, tutorial.NOT(negation, button), {.length = tunable(0.1f, 0, 5)});
 }
 

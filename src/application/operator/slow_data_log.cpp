@@ -15,14 +15,16 @@ void stopAfterEvents(const Sheet& slow) {
 }
 
 // The log starts with the turbine, and again after it has been written.
-Bool startCommand(const Sheet& slow, const Outputs<bool>& buttons) {
+Bool startCommand(const Sheet& slow, const Outputs<bool>& buttons, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto turbineStarts = slow.in(R160, 61).ONE_SHOT("STRT_ONE", slow["TURB_START.B_NAME"], {.length = 1.0f});
   auto written = slow.in(R10, 18).DELAY("AUTO", slow["PRINTED.ONE_SHOT"], {.on = kRestartDelay});
   return slow.in(R40, 13).OR("EVENT_STRT", {buttons[kStartLog], turbineStarts, tunable(false), written});
 }
 
 // Commissioning ends by itself after some hours, which every change of the mode begins anew.
-Bool commissioningMode(const Sheet& slow, const Outputs<bool>& buttons) {
+Bool commissioningMode(const Sheet& slow, const Outputs<bool>& buttons, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto changedBefore = slow.ZMINUS1_B("RST_DLOG_ONE_SHOT_Z", slow["RST_DLOG_ONE_SHOT.ONE_SHOT"]);
   auto expiredBefore = slow.ZMINUS1_B("RST_COMMISH_Z", slow["RST_COMMISH.A_COMPARE"]);
   auto restart = slow.OR("RST_COMMISH_Z_OR", {changedBefore, expiredBefore});

@@ -7,7 +7,8 @@ namespace {
 constexpr const char* kSpeedHasValve = "IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME";
 
 // Keeps a text from flickering while two controllers are close to each other.
-Bool steady(const Sheet& message, const std::string& name, const Bool& state) {
+Bool steady(const Sheet& message, const std::string& name, const Bool& state, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return message.DELAY(name, state, {.on = tunable(0.5f, 0, 5), .off = tunable(0.5f, 0, 5)});
 }
 
@@ -18,7 +19,8 @@ struct RemoteStates {
   Bool inControl, active, enabled, inhibited;
 };
 
-void remoteStatus(const Sheet& message, const std::string& name, const RemoteStates& is) {
+void remoteStatus(const Sheet& message, const std::string& name, const RemoteStates& is, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   message.B_TO_STR(
       name, {{is.inControl, "In Control"}, {is.active, "Active"}, {is.enabled, "Enabled"}, {is.inhibited, "Inhibited"}},
       "Disabled");
@@ -36,7 +38,8 @@ struct Auxiliary {
   const char* delay;         // ends the names of the delays of "enabled" and "remote active"
 };
 
-void auxiliaryStatus(const Sheet& message, const Auxiliary& aux) {
+void auxiliaryStatus(const Sheet& message, const Auxiliary& aux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto input = [&](const char* name) { return Bool(fmt("IFACE_IN_{}.{}.B_NAME", aux.id, name)); };
   const auto output = [&](const char* name) { return Bool(fmt("IFACE_OUT_{}.{}.B_NAME", aux.id, name)); };
   auto logic = message.in(R160, aux.task);
@@ -79,7 +82,8 @@ void auxiliaryStatus(const Sheet& message, const Auxiliary& aux) {
 }
 
 // Cascade control acts through the speed reference, so it is in control only while speed control has the valve.
-void cascadeStatus(const Sheet& message) {
+void cascadeStatus(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool active = "SPDC.B02_STEP.SFC_STEP";
   const Bool remote = "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME";
   auto inControl = steady(message, "CASC_CTL_DELAY", message.AND("CASC_CTL", {active, kSpeedHasValve}));
@@ -123,7 +127,9 @@ void feedForwardStatus(const Sheet& message) {
 }
 
 // The remote setpoint of `quantity`, with the prompt of its keys. `suffix` tells its blocks from the other's.
-void remoteSetpointStatus(const Sheet& message, const char* quantity, const char* suffix) {
+void remoteSetpointStatus(const Sheet& message, const char* quantity, const char* suffix,
+                          Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool active = fmt("IFACE_OUT_SPEED.RMT_{}_ACTIVE.B_NAME", quantity);
   const Bool enabled = fmt("IFACE_OUT_SPEED.RMT_{}_ENABLED.B_NAME", quantity);
   remoteStatus(message, fmt("F_RMT{}", suffix),

@@ -33,7 +33,8 @@ Sessions serviceBlock(Diagram& diagram, const Sheet& mode) {
 }
 
 // The display runs on the controller itself, so its session comes from the loopback address.
-Bools findLocalDisplay(const Sheet& mode, const Sessions& sessions) {
+Bools findLocalDisplay(const Sheet& mode, const Sessions& sessions, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools isLocal;
   for (int n = 1; n <= kSessionCount; ++n) {
     auto address = mode.I_NAME(fmt("QK_SOCKET_{}", n), sessions.address[n]);
@@ -43,19 +44,23 @@ Bools findLocalDisplay(const Sheet& mode, const Sessions& sessions) {
 }
 
 // Of several local sessions the one in the last slot counts. With none the result is 0.
-Int ofLocalDisplay(const Sheet& mode, Name name, const Bools& isLocal, const Outputs<int32_t>& field) {
+Int ofLocalDisplay(const Sheet& mode, Name name, const Bools& isLocal, const Outputs<int32_t>& field,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Choice<int32_t>> rows;
   for (int n = 1; n <= kSessionCount; ++n) rows.push_back({isLocal[n - 1], field[n]});
   return mode.I_MUX_HSS(name, rows);
 }
 
 // The speed simulation needs a login at the display, except on a desk with no hardware.
-void permitSimulation(const Sheet& mode, const Int& localLevel) {
+void permitSimulation(const Sheet& mode, const Int& localLevel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Comparison level = mode.I_COMPARE("LOCAL_LVL", localLevel, tunable(3, 1, 15));
   mode.B_NAME("SIM_PERM", mode.OR("LVL_CHK_OK", {level.GT, level.EQ, "MASTER.NO_HARDWARE.EQ"}));
 }
 
-void showAccessModes(const Sheet& mode, const Int& localLevel, const Int& localToken) {
+void showAccessModes(const Sheet& mode, const Int& localLevel, const Int& localToken, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   mode.I_NAME("LOCAL_DISP_SOCKET", localToken["INT_SEL"]);
   mode.B_NAME("LOCAL_DISP_WRITE", mode.I_COMPARE("LOCAL_WRITE", localToken, kHoldsChangeToken).EQ);
 

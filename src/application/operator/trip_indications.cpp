@@ -24,7 +24,8 @@ void lastTrip(const Sheet& shutdowns) {
 }
 
 // Numbered afresh in every pass, and empty once the turbine has been started.
-void startInhibits(const Sheet& start) {
+void startInhibits(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kPermissiveOpen = 3, kLinkError = 4, kInCriticalBand = 6, kCauses = 6;
   const Outputs<bool> inhibit(start["STRT_IH.SEL_"], kCauses);
   Bools causes;

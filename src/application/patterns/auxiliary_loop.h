@@ -27,8 +27,14 @@ class AuxiliaryLoop {
   }
 
   // The loop's interface sheets, in the task of `beside`.
-  Sheet inputs(const Sheet& beside) const { return beside.sheet(name("IFACE_IN_{}")); }
-  Sheet outputs(const Sheet& beside) const { return beside.sheet(name("IFACE_OUT_{}")); }
+  Sheet inputs(const Sheet& beside, Where call = Where::caller()) const {
+    const CalledFrom scope(call);
+    return beside.sheet(name("IFACE_IN_{}"));
+  }
+  Sheet outputs(const Sheet& beside, Where call = Where::caller()) const {
+    const CalledFrom scope(call);
+    return beside.sheet(name("IFACE_OUT_{}"));
+  }
 
   // A flag or a value of the input sheet.
   Bool flag(std::string_view block) const { return name("IFACE_IN_{}.") + fmt("{}.B_NAME", block); }
@@ -44,7 +50,9 @@ class AuxiliaryLoop {
   Limits setpointRange() const { return {value("MIN_AUX_SETPT"), value("MAX_AUX_SETPT")}; }
 
   // The setpoint range as the working limits of a tuned value.
-  Limits rangeUnlessLocked(const Sheet& sheet, const char* lowBlock, const char* highBlock) const {
+  Limits rangeUnlessLocked(const Sheet& sheet, const char* lowBlock, const char* highBlock,
+                           Where call = Where::caller()) const {
+    const CalledFrom scope(call);
     return {lowWorkingLimit(sheet, lowBlock, setpointRange().low),
             highWorkingLimit(sheet, highBlock, setpointRange().high)};
   }
@@ -59,6 +67,9 @@ class AuxiliaryLoop {
 
 enum AuxiliaryCommand { kAuxDisable = 32, kAuxLower, kAuxRaise, kAuxRemoteDisable = 36 };
 
-inline std::array<AuxiliaryLoop, 2> auxiliaryLoops(Diagram& diagram) { return {{{diagram, false}, {diagram, true}}}; }
+inline std::array<AuxiliaryLoop, 2> auxiliaryLoops(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return {{{diagram, false}, {diagram, true}}};
+}
 
 }  // namespace kest::application

@@ -16,21 +16,22 @@ struct ConfigurationWindow {
 };
 
 // The channel's own copies of the window: the block `enableName`, and SAMPLE_PULSE.
-ConfigurationWindow copyWindow(const Sheet& channel, Name enableName);
+ConfigurationWindow copyWindow(const Sheet& channel, Name enableName, Where call = Where::caller());
 
 // The switch between the channel's own choice and the wizard's, with its copies WIZ_ENA and WIZ_FUNCT.
-Int offerFunction(const Sheet& channel, Name switchName, const Int& chosen, const Int& byWizard);
+Int offerFunction(const Sheet& channel, Name switchName, const Int& chosen, const Int& byWizard,
+                  Where call = Where::caller());
 
 // The block that holds the adopted number. `saved` is its TUNE, whose limits clamp what is offered.
 Int adoptNumber(const Sheet& channel, Name name, const ConfigurationWindow& window, const Int& offered,
-                const Int& saved, const Bool& entryEnabled = False);
+                const Int& saved, const Bool& entryEnabled = False, Where call = Where::caller());
 
 // The same for one end of a range.
 Real adoptValue(const Sheet& channel, Name name, const ConfigurationWindow& window, const Real& offered,
-                const Real& saved);
+                const Real& saved, Where call = Where::caller());
 
 // The latch INVERTED, which follows the request while configuration is enabled, and holds otherwise. With it come
 // ENA_CNFG_NOT, INV_NOT, ENBL_RST and INV_INH.
-Bool adoptInversion(const Sheet& channel, const Bool& requested, const Bool& enabled);
+Bool adoptInversion(const Sheet& channel, const Bool& requested, const Bool& enabled, Where call = Where::caller());
 
 }  // namespace kest::application

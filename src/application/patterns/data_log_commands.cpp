@@ -2,7 +2,8 @@
 
 namespace kest::application {
 
-LogCommands logCommands(const Sheet& log, const Outputs<bool>& buttons) {
+LogCommands logCommands(const Sheet& log, const Outputs<bool>& buttons, Where call) {
+  const CalledFrom scope(call);
   auto stop = log.OR("EVENT_STP", {"DATALOG_SLOW.SD_OS.ONE_SHOT", buttons[kStopLog], tunable(false)});
   auto fileWanted = log.ONE_SHOT("WRITE_OS", log.AND("USE_FILE", {stop, tunable(true)}), {.length = 5.0f});
   auto writeNow = log.DELAY("WRITE_DLY", fileWanted, {.on = 3.0f, .off = 1.0f});
@@ -11,7 +12,8 @@ LogCommands logCommands(const Sheet& log, const Outputs<bool>& buttons) {
           .stopPrint = log.in(R160, 61).OR("STOP_PRT", {tunable(false), buttons[kStopPrint]})};
 }
 
-Int followPrints(const Sheet& log, const Bool& printing, int highestWrap) {
+Int followPrints(const Sheet& log, const Bool& printing, int highestWrap, Where call) {
+  const CalledFrom scope(call);
   auto prints = log.in(R10, 18);
   prints.ONE_SHOT("PRINTED", printing, {.length = 4.0f});
   prints.B_NAME("PRT_DISPLY_FB", prints.ONE_SHOT("PRT_OS", printing, {.length = tunable(2.0f, 1, 10)}));

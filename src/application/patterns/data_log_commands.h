@@ -18,10 +18,10 @@ struct LogCommands {
 };
 
 // A stop is followed 3 s later by a print command of about 3 s.
-LogCommands logCommands(const Sheet& log, const Outputs<bool>& buttons);
+LogCommands logCommands(const Sheet& log, const Outputs<bool>& buttons, Where call = Where::caller());
 
 // Counts and shows the prints, and gives the number of the next file. It returns to 1 on reaching COUNTER.IN_1, which
 // can be set up to `highestWrap`.
-Int followPrints(const Sheet& log, const Bool& printing, int highestWrap);
+Int followPrints(const Sheet& log, const Bool& printing, int highestWrap, Where call = Where::caller());
 
 }  // namespace kest::application

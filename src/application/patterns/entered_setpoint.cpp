@@ -4,7 +4,8 @@
 
 namespace kest::application {
 
-SetpointRequest writtenOverModbus(const Sheet& early, const Sheet& entry, const ModbusSetpoint& modbus) {
+SetpointRequest writtenOverModbus(const Sheet& early, const Sheet& entry, const ModbusSetpoint& modbus, Where call) {
+  const CalledFrom scope(call);
   auto written = early.A_LIMITER("M1_SP_LMT", modbus.written, modbus.range);
   auto taken = early.SAMP_TUNE("M1_SMP_TUN", tunable(0.0f, -20000, 20000),
                                {.sample = entry.ZMINUS1_B("SAMPLEMOD1", entry["SMPL_M1.OR"]),
@@ -22,7 +23,8 @@ SetpointRequest writtenOverModbus(const Sheet& early, const Sheet& entry, const 
   return {pulse, entry.LATCH_R("GOTO_M1_SP", {.set = pulse, .reset = ended}), taken};
 }
 
-SetpointRequest typedIn(const Sheet& entry, const TypedSetpoint& typed) {
+SetpointRequest typedIn(const Sheet& entry, const TypedSetpoint& typed, Where call) {
+  const CalledFrom scope(call);
   const std::string accepted = typed.block + "_A_SW";
   auto value = entry.SAMP_TUNE(typed.block, typed.setting,
                                {.sample = entry.ZMINUS1_B("SAMPLE_Z", entry["LIMITED.DELAY"]),
@@ -38,12 +40,14 @@ SetpointRequest typedIn(const Sheet& entry, const TypedSetpoint& typed) {
 }
 
 void endRequests(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed,
-                 const RequestEnds& ends) {
+                 const RequestEnds& ends, Where call) {
+  const CalledFrom scope(call);
   entry.OR("RST_ENTR", {at(ends.spareInput, tunable(false)), modbus.pending, ends.both});
   entry.OR("RST_M1", {ends.linkFailed, typed.pending, ends.both, tunable(false)});
 }
 
-Bool commandsOver(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed) {
+Bool commandsOver(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed, Where call) {
+  const CalledFrom scope(call);
   return entry.NOT("H_SER_OK_NOT", entry.OR("GO_CMD_OR", {typed.pulse, modbus.pulse}));
 }
 

@@ -23,7 +23,8 @@ struct ModbusSetpoint {
 
 // A written value is gone to once it has settled, or at once on the go-to command. `early` is the sheet in the task
 // that takes the value, which it does on the caller's SMPL_M1.
-SetpointRequest writtenOverModbus(const Sheet& early, const Sheet& entry, const ModbusSetpoint& modbus);
+SetpointRequest writtenOverModbus(const Sheet& early, const Sheet& entry, const ModbusSetpoint& modbus,
+                                  Where call = Where::caller());
 
 struct TypedSetpoint {
   std::string block;
@@ -33,7 +34,7 @@ struct TypedSetpoint {
 };
 
 // An entry outside the range cannot be accepted, and after a while gives way to the last one that was.
-SetpointRequest typedIn(const Sheet& entry, const TypedSetpoint& typed);
+SetpointRequest typedIn(const Sheet& entry, const TypedSetpoint& typed, Where call = Where::caller());
 
 struct RequestEnds {
   Bool both;  // the setpoint has arrived, or something else claims it
@@ -43,9 +44,10 @@ struct RequestEnds {
 
 // Besides these reasons, each request ends the other.
 void endRequests(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed,
-                 const RequestEnds& ends);
+                 const RequestEnds& ends, Where call = Where::caller());
 
 // True once neither command's pulse lasts, so that the setpoint's being at its target means that it has arrived.
-Bool commandsOver(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed);
+Bool commandsOver(const Sheet& entry, const SetpointRequest& modbus, const SetpointRequest& typed,
+                  Where call = Where::caller());
 
 }  // namespace kest::application

@@ -11,7 +11,7 @@ struct OutOfRange {
 };
 
 // A value that equals a limit is still in range.
-OutOfRange checkEntryRange(const Sheet& sheet, const Real& entry, const Limits& limits);
+OutOfRange checkEntryRange(const Sheet& sheet, const Real& entry, const Limits& limits, Where call = Where::caller());
 
 struct EntryValidity {
   Bool invalid;  // INVALID_SP
@@ -19,9 +19,9 @@ struct EntryValidity {
 };
 
 // For an entry that has no other condition than its range.
-EntryValidity validateEntry(const Sheet& sheet, const Real& entry, const Limits& limits);
+EntryValidity validateEntry(const Sheet& sheet, const Real& entry, const Limits& limits, Where call = Where::caller());
 
 // LIMITED: an invalid entry has stood long enough to be replaced by the last accepted one.
-Bool entryExpired(const Sheet& sheet, const Bool& invalid);
+Bool entryExpired(const Sheet& sheet, const Bool& invalid, Where call = Where::caller());
 
 }  // namespace kest::application

@@ -16,7 +16,8 @@ struct Movements {
   Bool goToPulse;
 };
 
-Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint) {
+Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto commands = channel.MOM_CMD(
       "COMMANDS", {.seconds = 60,
                    .settings = {tunable(false).tool("QT_FORCE_RAISE"), tunable(false).tool("QT_LOWER_IN"),
@@ -25,7 +26,8 @@ Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint)
   const auto arrivedAt = [&](Position k) {
     return channel.ZMINUS1_B(fmt("P_LIM_{}_DLY", int{k}), channel[fmt("FORCE_SETPT.P_LIM_{}", int{k})]);
   };
-  const auto movement = [&](const char* name, const Bool& command, const Bools& stops) {
+  const auto movement = [&](const char* name, const Bool& command, const Bools& stops, Where at = Where::caller()) {
+    const CalledFrom movementScope(at);
     return channel.B_ACTION(name, {.on = {command}, .unless = stops, .qualifier = tunable(kStored, 1, 8)});
   };
 
@@ -51,7 +53,8 @@ Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint)
 
 }  // namespace
 
-Real forcedSetpoint(const Sheet& channel, const ForcedSetpoint& setpoint) {
+Real forcedSetpoint(const Sheet& channel, const ForcedSetpoint& setpoint, Where call) {
+  const CalledFrom scope(call);
   const Movements move = commandMovements(channel, setpoint);
 
   // Every start of forcing clears the entered value, and a go-to keeps the one that it began with.

@@ -17,6 +17,6 @@ struct ForcedSetpoint {
 };
 
 // Gives FORCE_SETPT, with the commands and the blocks that drive it.
-Real forcedSetpoint(const Sheet& channel, const ForcedSetpoint& setpoint);
+Real forcedSetpoint(const Sheet& channel, const ForcedSetpoint& setpoint, Where call = Where::caller());
 
 }  // namespace kest::application

@@ -5,7 +5,8 @@
 
 namespace kest::application {
 
-MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const MessageLayout& layout) {
+MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const MessageLayout& layout, Where call) {
+  const CalledFrom scope(call);
   Block reader = device.block(layout.reader);
   reader.in<int32_t>("receivePdo", layout.receivePdo);
   reader.in<int32_t>("periodMs", saturateRounded(reader.periodSeconds() * 1000));
@@ -39,7 +40,8 @@ MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const M
 }
 
 Outputs<int32_t> keepQuantities(const Sheet& compound, const std::string& function, int count,
-                                const MultiplexedMessage& message) {
+                                const MultiplexedMessage& message, Where call) {
+  const CalledFrom scope(call);
   Block block = compound.block("_C_FUNC");
   block.in("multiplex", message.multiplex);
   block.in("first", message.first);
@@ -53,11 +55,13 @@ Outputs<int32_t> keepQuantities(const Sheet& compound, const std::string& functi
 }
 
 Real scaleQuantity(const Sheet& device, const std::string& converted, const std::string& scaled, const Int& quantity,
-                   float scale) {
+                   float scale, Where call) {
+  const CalledFrom scope(call);
   return device.MULTIPLY(scaled, {device.I_TO_AN(converted, {quantity}), scale});
 }
 
-void scalePowerFactor(const Sheet& device, const Real& unsignedCount) {
+void scalePowerFactor(const Sheet& device, const Real& unsignedCount, Where call) {
+  const CalledFrom scope(call);
   auto high = device.A_COMPARE("PF_NEG", unsignedCount, {.atLeast = 32768});
   auto negative = device.OR("GT_EQ_PF", {high, high["A_EQUAL"]});
   auto count = device.A_SW("PWR_FACTOR", negative,

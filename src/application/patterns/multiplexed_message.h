@@ -21,17 +21,18 @@ struct MultiplexedMessage {
   Bool timedOut;  // after 2 s without a message
 };
 
-MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const MessageLayout& layout);
+MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const MessageLayout& layout,
+                                  Where call = Where::caller());
 
 // The block _C_FUNC of a compound, which `function` computes. Gives its I_OUT_1 to I_OUT_count.
 Outputs<int32_t> keepQuantities(const Sheet& compound, const std::string& function, int count,
-                                const MultiplexedMessage& message);
+                                const MultiplexedMessage& message, Where call = Where::caller());
 
 // The integer as a real, in the block `converted`, and that times the scale in the block `scaled`.
 Real scaleQuantity(const Sheet& device, const std::string& converted, const std::string& scaled, const Int& quantity,
-                   float scale);
+                   float scale, Where call = Where::caller());
 
 // From a signed 16-bit count of thousandths: ABS_PF, and GT_EQ_PF while it is negative, which means leading.
-void scalePowerFactor(const Sheet& device, const Real& unsignedCount);
+void scalePowerFactor(const Sheet& device, const Real& unsignedCount, Where call = Where::caller());
 
 }  // namespace kest::application

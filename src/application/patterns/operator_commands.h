@@ -12,7 +12,9 @@ inline Bool spareSetting() { return tunable(false); }
 inline Bool modbusCommand(int number) { return fmt("MOD_BW.BW_CMD.SEL_{}", number); }
 
 // True for one pass on a rising edge. An edge that comes while one of `unless` is true is lost.
-inline Bool onRise(const Sheet& sheet, Name name, const Bool& in, const Bools& unless = {}) {
+inline Bool onRise(const Sheet& sheet, Name name, const Bool& in, const Bools& unless = {},
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.B_ACTION(name, {.on = {in}, .unless = unless, .qualifier = kPulse});
 }
 
@@ -23,7 +25,8 @@ struct ContactEdges {
 
 // BI_ON and BI_OFF, with a suffix where a sheet has two contacts. Contacts command nothing in remote operation.
 inline ContactEdges contactEdges(const Sheet& sheet, const Bool& closed, const Bool& open,
-                                 const std::string& suffix = {}) {
+                                 const std::string& suffix = {}, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bools remote{"REMOTE.REMOTE.B_NAME"};
   return {onRise(sheet, "BI_ON" + suffix, closed, remote), onRise(sheet, "BI_OFF" + suffix, open, remote)};
 }

@@ -24,7 +24,8 @@ std::string describeAlarms(unsigned alarms) {
 
 }  // namespace
 
-Text tunerStatusText(const Sheet& sheet, Name name, const Int& status) {
+Text tunerStatusText(const Sheet& sheet, Name name, const Int& status, Where call) {
+  const CalledFrom scope(call);
   return sheet.I_TO_STR(name, status,
                         {"Ready", "Enabled / Settling", "Step Up Analysis", "Step Down Analysis",
                          "Step Up to Threshold", "Step Down to Threshold", "Calculating Gains",
@@ -34,7 +35,8 @@ Text tunerStatusText(const Sheet& sheet, Name name, const Int& status) {
                         "OFF");
 }
 
-Text tunerAlarmText(const Sheet& sheet, Name name, const Int& alarms) {
+Text tunerAlarmText(const Sheet& sheet, Name name, const Int& alarms, Where call) {
+  const CalledFrom scope(call);
   std::vector<Case> cases;
   for (unsigned code = 1; code <= kHighestAlarm; ++code) cases.emplace_back(describeAlarms(code));
   return sheet.I_TO_STR(name, alarms, cases, "None");

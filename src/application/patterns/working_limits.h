@@ -6,16 +6,19 @@
 
 namespace kest::application {
 
-inline Real lowWorkingLimit(const Sheet& sheet, Name name, const Real& limit) {
+inline Real lowWorkingLimit(const Sheet& sheet, Name name, const Real& limit, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.A_SW(name, "MASTER.IO_LOCK.B_NAME", {.on = -kUnlimited, .off = limit});
 }
 
-inline Real highWorkingLimit(const Sheet& sheet, Name name, const Real& limit) {
+inline Real highWorkingLimit(const Sheet& sheet, Name name, const Real& limit, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.A_SW(name, "MASTER.IO_LOCK.B_NAME", {.on = kUnlimited, .off = limit});
 }
 
 // The pulse on which tuned values are taken afresh from the configuration, unless the operator holds the changes.
-inline Bool resampleUnlessHeld(const Sheet& sheet, Name name, const Bool& held) {
+inline Bool resampleUnlessHeld(const Sheet& sheet, Name name, const Bool& held, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.B_SW(name, held, {.on = False, .off = "RESET.PWR_UP_RST.ONE_SHOT"});
 }
 

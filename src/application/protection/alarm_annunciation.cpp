@@ -27,7 +27,8 @@ Bool alarmSignal(const Sheet& alarms) {
 }
 
 // A lamp of the front panel, with its test of 5 s.
-void lamp(const Sheet& sheet, const char* name, const Bool& lit) {
+void lamp(const Sheet& sheet, const char* name, const Bool& lit, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto testing = sheet.B_SW("LED_TST", sheet.MOM_CMD("LED_TEST", {.seconds = 5}), {.on = True, .off = False});
   sheet.B_NAME(name, sheet.OR("TO_LED", {lit, testing}));
 }

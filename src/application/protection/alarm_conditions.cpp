@@ -49,7 +49,8 @@ void failedInputs(const Sheet& logic) {
 }
 
 // The fault contact of one of two redundant current-to-pressure converters.
-void converterFault(const Sheet& redundancy, const char* side, int actuator) {
+void converterFault(const Sheet& redundancy, const char* side, int actuator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto failed =
       redundancy.AND(fmt("USE_DIFLT{}", side), {fmt("BI_MUX.IH_{}_FLT_USED.B_NAME", side),
                                                 fmt("BI_MUX.IH_ACT{}_FLT.B_NAME", actuator), "DRVR_REDUN.NO_SD.DELAY"});
@@ -86,7 +87,8 @@ void limiterInControl(const Sheet& logic) {
 }
 
 // The run hours, which a tool can preset when a controller is exchanged.
-Int runHours(const Sheet& monitor) {
+Int runHours(const Sheet& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto command = monitor.MOM_CMD("REWRITE_NV_CMD", {.seconds = 1, .settings = {tunable(false).tool("QT_REWRITE_NV")}});
   auto requested = monitor.LATCH("BEGIN", {.set = command, .reset = monitor["LAST.ZMINUS1_B"]});
   auto presetting = monitor.ONE_SHOT("WRITE_OS", requested, {.length = 5.0f});
@@ -97,7 +99,8 @@ Int runHours(const Sheet& monitor) {
 }
 
 // Raised at the first five multiples of the interval. The operator's reset does not clear it.
-void maintenanceDue(const Sheet& logic, const Int& hours) {
+void maintenanceDue(const Sheet& logic, const Int& hours, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto interval = logic.I_NAME("SERV_INTERVAL", tunable(15000, 10, 100'000).tool("QT_ALM_LOGIC.MAINT_INTERVAL"));
   Bools reached;
   for (int k = 1; k <= 5; ++k) {

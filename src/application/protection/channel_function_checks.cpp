@@ -15,7 +15,8 @@ Int analogFunction(int k) { return fmt("CNFG_AI.AI_{02}.FUN_NUM.SAMP_ITUNE", k);
 // distinct numbers in use exactly when none occurs twice.
 class DuplicateSearch {
  public:
-  void add(const Sheet& sheet, const std::string& channel, const Int& function) {
+  void add(const Sheet& sheet, const std::string& channel, const Int& function, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto unused = sheet.I_COMPARE(channel + "_NOT_USED", function, kNotUsed).EQ;
     numbers_.push_back(sheet.I_SW(channel + "_SW", unused, {.on = 0, .off = function}));
     routes_.push_back({.to = function, .value = function});
@@ -24,7 +25,8 @@ class DuplicateSearch {
   const Ints& numbers() const { return numbers_; }
 
   // Output k is k while function k is in use, else 0.
-  Outputs<int32_t> distinct(const Sheet& sheet, const char* name, int functions) const {
+  Outputs<int32_t> distinct(const Sheet& sheet, const char* name, int functions, Where call = Where::caller()) const {
+    const CalledFrom scope(call);
     return sheet.I_DEMUX_N(name, {.outputs = functions, .routes = routes_});
   }
 
@@ -64,19 +66,23 @@ void duplicateAnalogInputs(const Sheet& first) {
   next.sheet("CNFG_CHECK_AI").B_NAME("DUPLICATE_AI", differ);
 }
 
-Bool available(const Sheet& check, const std::string& name, const Int& function, const availability::Table& table) {
+Bool available(const Sheet& check, const std::string& name, const Int& function, const availability::Table& table,
+               Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools options(static_cast<size_t>(table.functions), True);
   for (const auto& need : table.needs) options.at(static_cast<size_t>(need.function - 1)) = need.option;
   return check.B_MUX_N(name, function, options);
 }
 
-Bool unavailable(const Sheet& check, const std::string& channel, const Int& function,
-                 const availability::Table& table) {
+Bool unavailable(const Sheet& check, const std::string& channel, const Int& function, const availability::Table& table,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return check.NOT(channel + "_CNFG_ERR", available(check, channel + "_FUNC_CHK", function, table));
 }
 
 // Contact 1 and relay 1 have fixed functions, so their errors are only settings.
-void contacts(const Sheet& sheet) {
+void contacts(const Sheet& sheet, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   sheet.in(R160, 28).B_NAME("DI01CFG_ER", tunable(false));
   for (int k = 2; k <= kLastContact; ++k) {
     auto check = sheet.in(R160, k <= 6 ? 29 : 30);
@@ -85,7 +91,8 @@ void contacts(const Sheet& sheet) {
   }
 }
 
-void analogInputs(const Sheet& check) {
+void analogInputs(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (int k = 1; k <= kAnalogInputs; ++k) {
     const std::string channel = fmt("AI_{02}", k);
     check.B_NAME(channel + "_CFG_ER", unavailable(check, channel, analogFunction(k), availability::analogInputs()));
@@ -93,7 +100,8 @@ void analogInputs(const Sheet& check) {
 }
 
 // A relay shows either a state or a level, and only that selection is judged.
-void relay(const Sheet& check, int k) {
+void relay(const Sheet& check, int k, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto settings = check.sheet(fmt("CNFG_BO.RELAY_{02}", k));
   const std::string channel = fmt("BO_{02}", k);
 
@@ -108,12 +116,14 @@ void relay(const Sheet& check, int k) {
   check.B_NAME(fmt("RLY{}ER", k), check.OR(channel + "_ERR", {stateError, levelError}));
 }
 
-void relays(const Sheet& sheet) {
+void relays(const Sheet& sheet, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   sheet.in(R160, 31).B_NAME("RLY1ER", tunable(false));
   for (int k = 2; k <= kLastRelay; ++k) relay(sheet.in(R160, 31 + k / 2), k);
 }
 
-void analogOutputs(const Sheet& check) {
+void analogOutputs(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (int k = 1; k <= kAnalogOutputs; ++k) {
     const Int function = fmt("CNFG_AO.AO_{02}.FUNCT_INT.I_NAME", k);
     check.B_NAME(fmt("AO{02}CFG_ER", k),
@@ -133,7 +143,8 @@ void valveIsDriven(const Sheet& check) {
 }
 
 // The two actuators may not drive the same valve. Positioners do not count.
-void valveIsDrivenOnce(const Sheet& check, const std::string& valve, int demand) {
+void valveIsDrivenOnce(const Sheet& check, const std::string& valve, int demand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints counts(kReadout, 0);
   counts.at(static_cast<size_t>(demand - 1)) = 1;
   auto drivers = check.I_ADD(valve + "_SUM", {check.I_MUX_N("ACT2_" + valve, actuatorFunction(2), counts),
@@ -141,7 +152,8 @@ void valveIsDrivenOnce(const Sheet& check, const std::string& valve, int demand)
   check.B_NAME(fmt("DUP_{}_CNFG", valve), check.I_COMPARE(valve + "_SUM_CHK", drivers, 1).GT);
 }
 
-void actuatorReadout(Diagram& diagram, int n) {
+void actuatorReadout(Diagram& diagram, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string channel = fmt("ACT_{02}", n);
   auto check = diagram.sheet("CNFG_CHECK_ACT").in(R160, 34 + n);
   auto actuator = diagram.compound("CNFG_ACT." + channel, 10 + n).in(R160, 34 + n);

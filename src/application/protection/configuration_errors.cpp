@@ -142,7 +142,8 @@ Bool errorList(const Sheet& latch) {
 }
 
 // The first start and Modbus writes, and a second later the keys, wait for a power-up that has shown no error.
-void startPermissive(const Sheet& powerUp, const Bool& anyError) {
+void startPermissive(const Sheet& powerUp, const Bool& anyError, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool complete = powerUp["PWR_UP_COMPLETE.DELAY"];
   auto settled = powerUp.in(R160, 27).DELAY("COMPLT_DLY", complete, {.on = tunable(1.0f, 0, 10)});
   auto sound = powerUp.NOT("N_CONF_ERR", powerUp.AND("CONFIG_ERR", {settled, anyError}));

@@ -19,7 +19,8 @@ void startModes(const Sheet& flags) {
   flags.sheet("CONF_CHECK").in(R160, 29).OR("OTHR_STRT", {automatic, idleRated});
 }
 
-void operatingOptions(const Sheet& flags) {
+void operatingOptions(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto operate = flags.sheet("CNFG_OPERATE");
   flags.B_NAME("USE_GEN", operate["USE_GEN.B_NAME"]);
   flags.B_NAME("USE_LOCRMT", operate.B_NAME("USE_LCL_RMT", operate["CONFIG_B.LIST_16"]));
@@ -29,7 +30,8 @@ void operatingOptions(const Sheet& flags) {
 }
 
 // The remote setpoint is 1 none, 2 a speed or 3 a load. A load needs a generator with droop on its power.
-void remoteSetpoint(const Sheet& flags) {
+void remoteSetpoint(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kRemoteSpeed = 2;
   auto setpoints = flags.sheet("CNFG_SETPT");
   auto list = setpoints.I_LIST("CONFIG_I", {tunable(1, 1, 3)}, whileConfiguring());
@@ -74,7 +76,8 @@ void synchronisingAndLoadSharing(const Sheet& flags) {
   flags.in(R160, 32).B_NAME("USE_LDSHAR", sharing);
 }
 
-void cascade(const Sheet& flags) {
+void cascade(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = flags.sheet("IFACE_IN_CASC");
   auto used = flags.B_NAME("USE_CASCAD", "CNFG_CASC.USE_CASC.B_NAME");
   auto wanted = page.B_NAME("CASC_RMT", flags.sheet("CNFG_CASC").B_NAME("USE_RMT_SP", "CNFG_CASC.CONFIG_B.LIST_4"));
@@ -85,7 +88,8 @@ void cascade(const Sheet& flags) {
 }
 
 // `aux` is AUX or AUX2.
-void auxiliary(const Sheet& flags, const std::string& aux) {
+void auxiliary(const Sheet& flags, const std::string& aux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto settings = flags.sheet("CNFG_" + aux);
   auto used = flags.B_NAME("USE_" + aux, settings["USE_AUX.B_NAME"]);
   auto commanded = flags.sheet("CONF_VAL_1").AND(aux + "_ENBL", {settings["AUX_CTRL_EN.B_NAME"], used});
@@ -93,7 +97,8 @@ void auxiliary(const Sheet& flags, const std::string& aux) {
   flags.AND(fmt("RMT_{}_CONF", aux), {used, flags.B_NAME("USE_RMT" + aux, settings["RMT_SP_USED.B_SW"])});
 }
 
-void actuatorDrivesValve(const Sheet& flags, int n) {
+void actuatorDrivesValve(const Sheet& flags, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   flags.OR(fmt("ACT_{02}_ANLG_ACT", n), {flags.I_COMPARE(fmt("ACT_{02}_HP", n), actuatorFunction(n), kHpDemand).EQ,
                                          flags.I_COMPARE(fmt("ACT_{02}_HP2", n), actuatorFunction(n), kHp2Demand).EQ});
 }
@@ -107,7 +112,8 @@ void feedForward(const Sheet& flags) {
   flags.B_NAME("USE_FW", valid.AND("USE_FW", {mechanical, used}));
 }
 
-void isolatedController(const Sheet& flags) {
+void isolatedController(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = flags.sheet("IFACE_IN_ISOL");
   auto options = page.B_LIST("CONFIG_B",
                              {tunable(false).tool("QT_USE_ISO"),      // used
@@ -124,7 +130,8 @@ void isolatedController(const Sheet& flags) {
 
 // The second valve is in use when any driver has its demand. That too is adopted only while configuring.
 void secondValve(const Sheet& driver) {
-  const auto hasHp2 = [&](const char* name, const Int& function) {
+  const auto hasHp2 = [&](const char* name, const Int& function, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return driver.I_COMPARE(name, function, kHp2Demand).EQ;
   };
   auto assigned =

@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kTestPermitted = "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME";
 
 // The test limit trips in every mode, and does so on the reference too.
-void trip(const Sheet& ospd, const Bool& armed) {
+void trip(const Sheet& ospd, const Bool& armed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto atTripLevel = ospd.A_COMPARE("OSPD_LEVEL", kSpeed, {.atLeast = "CNFG_SETPT.OSPD_TRIP.A_NAME"});
   auto overspeed = ospd.AND("OSPD_SD", {armed, atTripLevel});
 
@@ -26,12 +27,14 @@ Bool contactDemand(const Sheet& ospd) {
   return ospd.AND("AND_OK", {contact, "RMT_LOCAL.SEL_CONT.B_SW", fresh});
 }
 
-Bool commandPulse(const Sheet& ospd, const char* command) {
+Bool commandPulse(const Sheet& ospd, const char* command, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto given = ospd.B_NAME(command, fmt("IFACE_IN_SPEED.{}.B_NAME", command));
   return ospd.ONE_SHOT(fmt("{}_OS", command), given, {.length = 0.5f});
 }
 
-Bool testCancelled(const Sheet& ospd, const Sheet& commands, const Bool& byContact) {
+Bool testCancelled(const Sheet& ospd, const Sheet& commands, const Bool& byContact, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto released = onRise(commands, "CONT_PLS_DIS", commands.NOT("NO_OST_CONT", byContact));
   auto disabled = commands.OR("DISABLE_OST", {"IFACE_IN_SPEED.DISABLE_OST.B_NAME", released});
   return ospd.OR("OR_DISABLE", {"SHUTDOWNS.ANY_SD.B_NAME", "SPDC.REM_ACT.NOT", "SPDC.SR_MXGGRRE.A_COMPARE",

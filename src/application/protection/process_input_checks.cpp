@@ -30,16 +30,21 @@ const Controller kControllers[] = {
 // Some analog input has this function.
 Bool hasInput(const std::string& signal) { return fmt("AI_MUX.{}_USED.B_NAME", signal); }
 
-Bool selects(const Sheet& check, const std::string& name, const Controller& controller, Source source) {
+Bool selects(const Sheet& check, const std::string& name, const Controller& controller, Source source,
+             Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return check.I_COMPARE(name + "_SEL", fmt("CNFG_{}.INPUT.I_NAME", controller.name), int{source}).EQ;
 }
 
 // The controller is used, and runs on that source.
-Bool runsOn(const Sheet& check, const std::string& name, const Controller& controller, Source source) {
+Bool runsOn(const Sheet& check, const std::string& name, const Controller& controller, Source source,
+            Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return check.AND(name, {selects(check, name, controller, source), controller.used});
 }
 
-void ownInput(const Sheet& sheet, const Controller& controller) {
+void ownInput(const Sheet& sheet, const Controller& controller, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string& name = controller.name;
   auto early = sheet.in(R160, controller.ownInputTask);
   auto needed =
@@ -47,13 +52,16 @@ void ownInput(const Sheet& sheet, const Controller& controller) {
   sheet.AND(name + "_NO_AI", {needed, early.NOT(fmt("NO_{}_AI", name), hasInput(controller.signal))});
 }
 
-void remoteInput(const Sheet& check, const Controller& controller) {
+void remoteInput(const Sheet& check, const Controller& controller, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto missing = check.NOT(fmt("NO_RMT_{}_AI", controller.name), hasInput("RMT_" + controller.signal));
   check.AND(fmt("RMT_{}_NO_AI", controller.name), {controller.remoteUsed, missing});
 }
 
 // Generator load as the source leaves no use for the controller's own input, and needs a generator.
-void generatorLoad(const Sheet& check, const Controller& controller, const Bool& noGenerator) {
+void generatorLoad(const Sheet& check, const Controller& controller, const Bool& noGenerator,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto onLoad = runsOn(check, controller.name + "_KW", controller, kGeneratorLoad);
   check.AND(fmt("KW_{}_ERR", controller.name), {hasInput(controller.signal), onLoad});
 
@@ -63,7 +71,9 @@ void generatorLoad(const Sheet& check, const Controller& controller, const Bool&
 }
 
 // A pressure that anything uses needs its input, and leaves no use for the own input of a controller that runs on it.
-void pressure(const Sheet& check, const std::string& name, Source source, const Bool& measured, Bools users) {
+void pressure(const Sheet& check, const std::string& name, Source source, const Bool& measured, Bools users,
+              Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const Controller& controller : kControllers) {
     auto own = check.sheet(controller.checks);
     users.push_back(runsOn(own, fmt("{}_{}", controller.name, name), controller, source));
@@ -83,7 +93,8 @@ void loadScale(const Sheet& check) {
   check.AND("KW_TOO_HI", {operate["USE_KW_DROOP.B_NAME"], beyond, "CONF_VAL_1.GEN_SET.B_NAME", hasInput("KW_LOAD")});
 }
 
-void speedAndLoadInputs(const Sheet& check, const Bool& noGenerator) {
+void speedAndLoadInputs(const Sheet& check, const Bool& noGenerator, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool remoteSpeed = "CNFG_SETPT.USE_RMT_SPD_SP.B_NAME";
   const Bool remoteLoad = "CNFG_SETPT.USE_RMT_KW_SP.B_NAME";
 

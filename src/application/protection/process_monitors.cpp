@@ -30,7 +30,8 @@ Signal analogInput(int function) {
 }
 
 // Any function of the analog inputs. In place of function 1, "not used", stand two settings to try the monitor with.
-Signal selectedSignal(const Sheet& events, int n) {
+Signal selectedSignal(const Sheet& events, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Reals values = {tunable(50.0f, 0, 100)};
   Bools faults = {tunable(false)};
   for (int function = 2; function <= kLastFunction; ++function) {
@@ -45,16 +46,20 @@ Signal selectedSignal(const Sheet& events, int n) {
 
 // The setting that the block `name` copies, with its pin and its name for tools.
 template <class T>
-Tunable<T> setting(const Sheet& monitor, const std::string& name, const Tunable<T>& value) {
+Tunable<T> setting(const Sheet& monitor, const std::string& name, const Tunable<T>& value,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   monitor.pin(name + "_IN", monitor[name + ".IN"]);
   return value.tool("QT_" + name).writeLevel(kServiceLevel);
 }
 
-Bool option(const Sheet& monitor, const std::string& name) {
+Bool option(const Sheet& monitor, const std::string& name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return monitor.B_NAME(name, setting(monitor, name, tunable(false)));
 }
 
-Real amount(const Sheet& monitor, const std::string& name, const Tunable<float>& value) {
+Real amount(const Sheet& monitor, const std::string& name, const Tunable<float>& value, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return monitor.A_NAME(name, setting(monitor, name, value));
 }
 
@@ -80,7 +85,9 @@ struct Watch {
 };
 
 // A low limit is a high limit with the value and the setpoint exchanged.
-Bool beyondLevel(const Sheet& monitor, const Watch& watch, int level, float defaultSetpoint) {
+Bool beyondLevel(const Sheet& monitor, const Watch& watch, int level, float defaultSetpoint,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = amount(monitor, fmt("ALM_SP{}", level), tunable(defaultSetpoint, -90000, 90000));
   auto sides = monitor.A_SW_REV(fmt("ALM{}_ACTION", level), option(monitor, fmt("INVERT_LVL{}", level)),
                                 {.first = watch.value, .second = setpoint});
@@ -92,7 +99,8 @@ Bool beyondLevel(const Sheet& monitor, const Watch& watch, int level, float defa
                          {.reset = watch.reset, .overridden = off, .delay = watch.delay});
 }
 
-void eventTexts(const Sheet& monitor, const char* message) {
+void eventTexts(const Sheet& monitor, const char* message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Texts texts;
   for (int level : {1, 2}) {
     texts.push_back(tunable(fmt(message, level)).tool(fmt("QT_MSG_EVENT{}", level)).writeLevel(0));
@@ -102,7 +110,8 @@ void eventTexts(const Sheet& monitor, const char* message) {
   monitor.S_LIST("MSG", texts);
 }
 
-void drawMonitor(Diagram& diagram, const Monitor& monitor) {
+void drawMonitor(Diagram& diagram, const Monitor& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto first = diagram.compound(fmt("AI_EVENT.{}", monitor.name), monitor.category).in(R40, monitor.level1Task);
   const Watch watch = {.value = first.A_NAME("PV_VAL", monitor.signal.value),
                        .healthy = first.NOT("NOT", first.B_NAME("PV_SIGFLT", monitor.signal.failed)),

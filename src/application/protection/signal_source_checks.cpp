@@ -22,7 +22,8 @@ struct Signal {
   const char* missingSuffix = "_SRC_NOT_CNFG";
 };
 
-Bool selectedButMissing(const Sheet& check, const Signal& signal, int n) {
+Bool selectedButMissing(const Sheet& check, const Signal& signal, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kFirstSource = 2;
   const std::string name = fmt("{}{}", signal.name, n);
   auto operate = check.sheet("CNFG_OPERATE");
@@ -36,7 +37,8 @@ Bool selectedButMissing(const Sheet& check, const Signal& signal, int n) {
 }
 
 // A source that is selected must be configured, and a signal that is needed must have a first source.
-void checkSignal(const Sheet& check, const char* error, const Signal& signal) {
+void checkSignal(const Sheet& check, const char* error, const Signal& signal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   check.OR(error, {selectedButMissing(check, signal, 1), selectedButMissing(check, signal, 2)});
 
   auto later = check.in(R160, 43);
@@ -61,7 +63,8 @@ void loadSignal(const Sheet& check) {
        .missingSuffix = "_SOURCE_NOT_CNFG"});
 }
 
-void synchronisingSignals(const Sheet& check) {
+void synchronisingSignals(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   checkSignal(check, "SYNC_1_OR_2_NOT_CNFG",
               {.name = "SYNC",
                .setting = "SYNC_SRC",
@@ -88,7 +91,8 @@ void generatorOptions(const Sheet& check) {
 }
 
 // It needs an input for its process value, an output for its demand, and an input for a remote setpoint.
-void isolatedController(const Sheet& check) {
+void isolatedController(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto unwired = check.NAND("ISO_CFG_ERR", {check.B_NAME("AI_CNFG", "AI_MUX.AI_FUNC_USED.OUT_22"),
                                             check.B_NAME("AO_CNFG", "AO_MUX.AO_FUNC_USED.OUT_24")});
   auto noRemoteInput = check.NOT("ISO_RMT_SP_USED_NOT", "AI_MUX.ISO_RMT_SP_USED.B_NAME");

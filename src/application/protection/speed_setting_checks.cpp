@@ -23,7 +23,8 @@ Bool secondProbeUsed(const Sheet& probes) {
 }
 
 // No speed that is controlled may count as a failed probe.
-void failedLevels(const Sheet& check, const Bool& secondProbe) {
+void failedLevels(const Sheet& check, const Bool& secondProbe, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto reach = [&](const std::string& name, const Real& speed) {
     auto first = atLeast(check, name + "1_ER", failedLevel(1), speed);
     auto second = atLeast(check, name + "2_ER", failedLevel(2), speed);
@@ -68,7 +69,8 @@ void ratedSpeeds(const Sheet& check) {
 }
 
 // The test must be able to pass the trip speed, and the probes to measure it. Equal speeds are errors.
-void overspeedTest(const Sheet& check, const Bool& secondProbe) {
+void overspeedTest(const Sheet& check, const Bool& secondProbe, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto trip = check.sheet("CNFG_SETPT").A_NAME("OSPD_TRIP", "CNFG_SETPT.CONFIG_A.LIST_2");
   atLeast(check, "MAX_GOV_OS_ER", kMaxGovernor, kTestLimit);
   atLeast(check, "OS_OSTSP_ER", trip, kTestLimit);
@@ -78,20 +80,23 @@ void overspeedTest(const Sheet& check, const Bool& secondProbe) {
   mpu.OR("OST_LIM_GT_MAX_SPD", {beyond(1), mpu.AND("MAX_SPD2_USED", {beyond(2), secondProbe})});
 }
 
-Bool frequencyTooHigh(const Sheet& mpu, const char* name, int n) {
+Bool frequencyTooHigh(const Sheet& mpu, const char* name, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto gear = mpu.A_NAME(fmt("RATIO{}", n), fmt("CNFG_SPEED.SPD{}_GEAR.A_NAME", n));
   auto teeth = mpu.I_TO_AN(fmt("TEETH{}", n), {fmt("CNFG_SPEED.SPD{}_TEETH.I_NAME", n)});
   auto hertzPerRpm = mpu.DIVIDE(fmt("HZ_RPM_RAT{}", n), mpu.MULTIPLY(fmt("HZ_TO_RPM{}", n), {teeth, gear}), 60);
   return atLeast(mpu, name, mpu.MULTIPLY(fmt("MAX_SPD_HZ{}", n), {maximumSpeed(n), hertzPerRpm}), kHighestFrequency);
 }
 
-Bool failedLevelTooLow(const Sheet& mpu, int n, const Real& margin) {
+Bool failedLevelTooLow(const Sheet& mpu, int n, const Real& margin, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lowest = mpu.MULTIPLY(fmt("MIN_SPD_CK{}", n), {margin, kLowestShare, maximumSpeed(n)});
   auto level = mpu.sheet("MPU_OVRD").A_NAME(fmt("MIN_SPD_{}", n), failedLevel(n));
   return atLeast(mpu, fmt("SP{}_MN_CHK", n), lowest, level);
 }
 
-void probeRanges(const Sheet& mpu, const Bool& secondProbe) {
+void probeRanges(const Sheet& mpu, const Bool& secondProbe, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   frequencyTooHigh(mpu, "SPD1_GT_MAX", 1);
   mpu.AND("SPD2_GT_MAX", {secondProbe, frequencyTooHigh(mpu, "SPD2_GT", 2)});
 

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // True when a probe has seen the same tooth, or the same valley, for too long.
-Bools watchProbe(const Sheet& speed, int n) {
+Bools watchProbe(const Sheet& speed, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool slow = fmt("KESTK9T_IO.TSS_{02}.MIN_SPEED", n);
   const Bool tooth = fmt("KESTK9T_IO.TSS_{02}.TOOTH_DET", n);
   const auto lasts = [&](const std::string& name, const Bool& state) {

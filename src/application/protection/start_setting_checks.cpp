@@ -41,15 +41,18 @@ void adoptSettings(const Sheet& start) {
 }
 
 // The working names of an entry of the lists, made in the task of the sheet given.
-Real setting(const Sheet& sheet, const std::string& name, int entry) {
+Real setting(const Sheet& sheet, const std::string& name, int entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.sheet("CNFG_START").A_NAME(name, fmt("CNFG_START.CONFIG_A.LIST_{}", entry));
 }
 
-Bool option(const Sheet& sheet, const char* name, int entry) {
+Bool option(const Sheet& sheet, const char* name, int entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.sheet("CNFG_START").B_NAME(name, fmt("CNFG_START.CONFIG_B.LIST_{}", entry));
 }
 
-Bool shownOption(const Sheet& sheet, const char* name, int entry) {
+Bool shownOption(const Sheet& sheet, const char* name, int entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.sheet("IFACE_IN_START").B_NAME(name, option(sheet, name, entry));
 }
 
@@ -86,13 +89,15 @@ struct Idle {
   Bool used;
 };
 
-Idle idle(const Sheet& sheet, int number, int entry, const Bool& used) {
+Idle idle(const Sheet& sheet, int number, int entry, const Bool& used, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto speed = setting(sheet, fmt("IDLE_{}_SP", number), entry);
   return {number, sheet.sheet("IFACE_IN_SPEED").A_NAME(fmt("IDLE_{}", number), speed), used};
 }
 
 // No idle in use may lie in a band, whose limits belong to it.
-void idleOutsideBands(const Sheet& sheet, const Idle& idle, const Bands& bands) {
+void idleOutsideBands(const Sheet& sheet, const Idle& idle, const Bands& bands, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto check = sheet.sheet(fmt("CRIT_CHECK_IDLE{}", idle.number));
   Bools inside;
   for (const Band& band : bands) {
@@ -104,7 +109,9 @@ void idleOutsideBands(const Sheet& sheet, const Idle& idle, const Bands& bands) 
 }
 
 // The idles rise, and stay below minimum governor. Equal speeds are errors.
-void idleOrder(const Sheet& check, const Idle& first, const Idle& second, const Idle& third) {
+void idleOrder(const Sheet& check, const Idle& first, const Idle& second, const Idle& third,
+               Where call = Where::caller()) {
+  const CalledFrom scope(call);
   check.AND("IDL_ERROR", {atLeast(check, "IDLE_ER", first.speed, kMinGovernor), first.used, tunable(true)});
   check.AND("IDL_2_ERR", {atLeast(check, "IDLE_2_ER", second.speed, kMinGovernor), second.used});
   check.AND("IDL_3_ERR", {atLeast(check, "IDLE_3_ER", third.speed, kMinGovernor), third.used});
@@ -114,7 +121,8 @@ void idleOrder(const Sheet& check, const Idle& first, const Idle& second, const 
 
 // Neither the cold rate nor a warm rate in use may be faster than the hot one.
 void rampRates(const Sheet& check, const std::string& stage, int coldEntry, const Bool& used,
-               const std::string& warmName) {
+               const std::string& warmName, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto cold = setting(check, fmt("RATE_{}_COLD", stage), coldEntry);
   auto warm = setting(check, fmt("RATE_{}_WARM", stage), coldEntry + 1);
   auto hot = setting(check, fmt("RATE_{}_HOT", stage), coldEntry + 2);
@@ -128,7 +136,8 @@ void rampRates(const Sheet& check, const std::string& stage, int coldEntry, cons
 }
 
 // Bands need a start sequence to pass them, and a rate above the slow one. The slow rate may be raised once started.
-void bandPassage(const Sheet& check, const Bands& bands) {
+void bandPassage(const Sheet& check, const Bands& bands, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slowRate = check.sheet("CNFG_SETPT").A_NAME("SLOW_RATE_OFFLINE", tunable(5.0f, 0.0099, 100));
   auto tooSlow = atLeast(check, "CRITRTE_ER", slowRate, "CNFG_SETPT.CRIT_SPD_RATE.A_NAME");
   auto anyBand = check.OR("USE_A_CRIT", {bands[0].enabled, bands[1].enabled, bands[2].enabled});
@@ -137,7 +146,8 @@ void bandPassage(const Sheet& check, const Bands& bands) {
 }
 
 // Idle 1 < the bottom of a band < its top < minimum governor.
-void bandLimits(const Sheet& sheet, const Bands& bands, const Real& firstIdle) {
+void bandLimits(const Sheet& sheet, const Bands& bands, const Real& firstIdle, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools belowIdle, intoGoverning, upsideDown;
   for (const Band& band : bands) {
     const auto reaches = [&](const char* sheetName, const Real& lower, const Real& upper) {
@@ -167,7 +177,8 @@ void publishStartMode(const Sheet& page) {
 
 // Where time tells hot from cold, the hot hours may not exceed the cold ones, and the timer's reset level lies in the
 // governor range, ends included.
-void hotColdTimer(const Sheet& check, const Bool& byTemperature) {
+void hotColdTimer(const Sheet& check, const Bool& byTemperature, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto byTime = check.NOT("TURB_TEMP_NOT_USED", byTemperature);
   auto hours = above(check, "HOURS", setting(check, "HOT_START_HOURS", 4), setting(check, "COLD_START_HOURS", 3));
   check.AND("HOURS_CHK", {hours.atLeast, hours.unequal, kAnyIdleStart, tunable(true), byTime});
@@ -179,14 +190,16 @@ void hotColdTimer(const Sheet& check, const Bool& byTemperature) {
                               high.unequal, tunable(true), byTime});
 }
 
-Bool temperatureMissing(const Sheet& check, int n, const Bools& users) {
+Bool temperatureMissing(const Sheet& check, int n, const Bools& users, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto noInput = check.NOT(fmt("TEMP{}_AI_NOT", n), fmt("AI_MUX.START_TEMP_{}_USED.B_NAME", n));
   auto needed = check.OR(fmt("CNFG_TEMP{}", n), users);
   return check.B_NAME(fmt("TEMP{}_CFG", n), check.B_SW(fmt("TEMP{}_CNFG_ERR", n), needed, {.on = noInput}));
 }
 
 // Temperatures may tell hot from cold, and may end the waits at idle.
-void temperatureInputs(const Sheet& check, const Bool& byTemperature) {
+void temperatureInputs(const Sheet& check, const Bool& byTemperature, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sequenced = check.NOT("IR_AUTO_SEQ", option(check, "NO_START_SEQ", 4));
   auto classifies = check.AND("CNFG_TURB_TEMP", {byTemperature, sequenced});
   auto endsWaits = check.AND("CNFG_START_TEMP", {shownOption(check, "USE_START_TEMP", 14), kAutomatic});

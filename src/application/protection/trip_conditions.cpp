@@ -17,13 +17,15 @@ void externalContacts(const Sheet& logic) {
 }
 
 // The key is ignored while the unit is tripped, and for a moment after.
-void emergencyStop(const Sheet& logic) {
+void emergencyStop(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto tripped = logic.DELAY("DLY_OFF", "SHUTDOWNS.ANY.LATCH_AE", {.off = tunable(0.1f, 0, 3)});
   logic.ZMINUS1_B("PSHBTN_Z", logic.B_SW("PUSHBUTTON", tripped, {.on = False, .off = "KESTK9T_IO.KEYPAD_K9T.ESTOP"}));
 }
 
 // A valve on the positioner network that has a current output in reserve is lost only when both have failed.
-Bool lastingFault(const Sheet& logic, const std::string& valve) {
+Bool lastingFault(const Sheet& logic, const std::string& valve, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool positioner = fmt("ACT_MUX.{}_FLT_RZVOUT.B_NAME", valve);
   const Bool current = fmt("ACT_MUX.{}_FLT_ACTOUT.B_NAME", valve);
 

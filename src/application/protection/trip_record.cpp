@@ -16,7 +16,8 @@ Real presentSlot(const Sheet& record) {
 }
 
 // A slot's time follows the clock until the slot is taken, and for one pass whenever it is taken again.
-void stampSlot(const Sheet& record, int slot, const Bool& taken) {
+void stampSlot(const Sheet& record, int slot, const Bool& taken, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto justTaken = record.B_ACTION(fmt("SD{}_RST", slot), {.on = {taken}, .qualifier = kPulse});
   auto frozen = record.LATCH_R(fmt("SD{}_LCH", slot), {.set = taken, .reset = justTaken});
   auto time = record.T_SW(fmt("SD{}_TIME", slot), frozen, {.on = ownOutput, .off = "KESTK9T_IO.RTC.TOD"});
@@ -25,7 +26,9 @@ void stampSlot(const Sheet& record, int slot, const Bool& taken) {
 
 // The highest slot that the counter has reached is the newest, and the older ones lie before it in the ring. Ages and
 // slots count from 0 here, and the numbered outputs of blocks from 1.
-void listNewestFirst(const Sheet& record, const Bools& reached, const Outputs<int32_t>& causes) {
+void listNewestFirst(const Sheet& record, const Bools& reached, const Outputs<int32_t>& causes,
+                     Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints byAge;
   for (int age = 0; age < kSlots; ++age) {
     Int cause = previous(record[fmt("LAST_5_SD.I_OUT_{}", age + 1)]);

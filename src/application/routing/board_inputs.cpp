@@ -14,7 +14,8 @@ void latchOutputs(Block& block) {
   block.out<bool>("LATCH_OR");
 }
 
-void analogInput(Diagram& diagram, int n) {
+void analogInput(Diagram& diagram, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = diagram.sheet("CNFG_AI").in(R20, 1);
   const std::string name = fmt("AI_{02}", n);
 
@@ -38,7 +39,8 @@ void analogInput(Diagram& diagram, int n) {
   input.calls("field->channels.analogInput", "field/field.h");
 }
 
-void speedProbe(Diagram& diagram, int n, const Bool& overridden) {
+void speedProbe(Diagram& diagram, int n, const Bool& overridden, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto setting = [n](const char* name) { return fmt("CNFG_SPEED.SPD{}_{}", n, name); };
 
   Block probe = diagram.sheet("KESTK9T_IO").in(R10, 1).block(fmt("TSS_{02}", n));
@@ -72,7 +74,9 @@ void speedProbe(Diagram& diagram, int n, const Bool& overridden) {
 
 // Gives the probes' tasks one value of each probe.
 template <class T>
-void forProbeTasks(Diagram& diagram, const std::string& handle, const std::string& pattern) {
+void forProbeTasks(Diagram& diagram, const std::string& handle, const std::string& pattern,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<AnyInput> values;
   for (int n = 1; n <= kProbes; ++n) values.push_back(Input<T>(fmt(pattern, n)));
   diagram.publishAll(handle, values);

@@ -79,7 +79,8 @@ std::vector<AnyInput> octets(const std::vector<std::string>& patterns, int first
 }
 
 // What the platform reports, as the free-run thread shows it. An octet that is unknown reads 256.
-void shownSettings(Diagram& diagram, Block& block) {
+void shownSettings(Diagram& diagram, Block& block, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto shown = [&](const char* handle, const std::vector<std::string>& patterns) {
     std::vector<AnyInput> fields;
     for (const AnyInput& octet : octets(patterns)) fields.push_back(block.external<int32_t>(octet.name()));

@@ -20,7 +20,8 @@ struct Contact {
   Time closedAt;
 };
 
-Contact hardwareContact(Diagram& diagram, int k, const Bool& stamping) {
+Contact hardwareContact(Diagram& diagram, int k, const Bool& stamping, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block block = diagram.sheet("CNFG_BI").in(R10, taskOfContact(k)).block(fmt("BI_{02}_KEST", k));
   auto closed = block.out<bool>("BI_KEST");
   auto open = block.out<bool>("BI_NOT");
@@ -36,12 +37,14 @@ Contact hardwareContact(Diagram& diagram, int k, const Bool& stamping) {
 }
 
 // A trip contact trips as it opens, unless it is inverted.
-Time timeOfTrip(const Sheet& mux, int k, const Contact& contact, const Bool& inverted) {
+Time timeOfTrip(const Sheet& mux, int k, const Contact& contact, const Bool& inverted, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return mux.T_SW(fmt("BI_{02}_TIME", k), inverted, {.on = contact.closedAt, .off = contact.openedAt});
 }
 
 // Contact 1 is the emergency stop, and is not routed.
-Time emergencyStop(Diagram& diagram, const Sheet& mux) {
+Time emergencyStop(Diagram& diagram, const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = mux.sheet("CNFG_BI");
   auto contact = hardwareContact(diagram, 1, True);
   config.B_NAME("ESD_BI01", config.XOR("BI01_ACTIV", config["INVRT_OR_SIM.OR"], contact.open));
@@ -79,7 +82,8 @@ constexpr NamedFunction kNamedFunctions[] = {
 };
 
 // A function with no contact reads as open, except where that would block the start or trip the turbine.
-void routeFunctions(const Sheet& mux, const std::vector<Route<bool>>& routes) {
+void routeFunctions(const Sheet& mux, const std::vector<Route<bool>>& routes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools unassigned{at(kStartPermissive, True)};
   for (int trip = 2; trip <= kExternalTrips; ++trip) unassigned.push_back(at(functionOfTrip(trip), tunable(true)));
   auto functions = mux.B_DEMUX_N("CONT_MUX", {.outputs = kFunctions, .routes = routes, .defaults = unassigned});
@@ -93,7 +97,8 @@ void routeFunctions(const Sheet& mux, const std::vector<Route<bool>>& routes) {
 
 // An external trip is stamped with its contact's edge. The clock stands in where it has no contact, and at power-up,
 // when the edges are only those of the first reading.
-void routeTripTimes(const Sheet& mux, const std::vector<Route<HVTime>>& routes) {
+void routeTripTimes(const Sheet& mux, const std::vector<Route<HVTime>>& routes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Time now = "KESTK9T_IO.RTC.TOD";
   auto poweringUp = mux.DELAY("PWR_UP_TS", "SHUTDOWNS.PWR_UP_OVRD.ONE_SHOT", {.off = 0.1f});
 

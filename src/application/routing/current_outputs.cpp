@@ -31,7 +31,8 @@ Reals readoutSignals(const Sheet& mux) {
 }
 
 // Where a signal stands in the channel's range, from 0 to 1.
-Real shareOfRange(const Sheet& channel, const Real& signal) {
+Real shareOfRange(const Sheet& channel, const Real& signal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real low = channel["MIN.SAMP_TUNE"];
   return (signal - low) / (Real(channel["MAX.SAMP_TUNE"]) - low);
 }
@@ -49,7 +50,8 @@ Readbacks readbacksOf(Block& driver) {
 }
 
 // An actuator that drives no valve can show a signal, in percent of a range. Both are adopted during configuration.
-Real actuatorReadout(const Sheet& channel, const Reals& signals) {
+Real actuatorReadout(const Sheet& channel, const Reals& signals, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configuring = channel.when(channel["CNFG_ENBL.B_NAME"]);
   const Bool sample = channel["SAMPLE_PULSE.B_NAME"];
   auto asked = channel.I_SW("RO_SW", channel["WIZ_ENA.B_NAME"],
@@ -65,7 +67,8 @@ Real actuatorReadout(const Sheet& channel, const Reals& signals) {
 
 // A valve is stroked ahead of its linearisation, so its channel keeps following the demand. Only a readout is forced
 // here.
-Real actuatorDemand(const Sheet& channel, const Reals& signals) {
+Real actuatorDemand(const Sheet& channel, const Reals& signals, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto hp = channel.A_NAME("HP_DMD", "IFACE_OUT_VLV.HP_DMD.A_NAME");
   auto hp2 = channel.A_NAME("HP2_DMD", "IFACE_OUT_VLV.HP2_DMD.A_NAME");
   auto live =
@@ -90,7 +93,9 @@ Bool actuatorShutdown(const Sheet& channel) {
 }
 
 // Gives the channel's function, with its fault.
-Route<bool> actuator(Diagram& diagram, int n, const Reals& signals, const Real& offsetPercent) {
+Route<bool> actuator(Diagram& diagram, int n, const Reals& signals, const Real& offsetPercent,
+                     Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string name = fmt("ACT_{02}", n);
   auto channel = diagram.compound("CNFG_ACT." + name, 10 + n).in(R10, 9 + n);
   auto config = diagram.sheet("CNFG_ACT").in(R10, 11);
@@ -129,7 +134,8 @@ Route<bool> actuator(Diagram& diagram, int n, const Reals& signals, const Real& 
 }
 
 // In mA. Forcing ignores the channel's limits, and ends within one frame.
-Real analogSignal(const Sheet& selection, const Sheet& channel, const Reals& signals) {
+Real analogSignal(const Sheet& selection, const Sheet& channel, const Reals& signals, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kReturnRate = 100'000;
   auto signal = selection.A_MUX_N("SEL", channel["FUNCTION.SAMP_ITUNE"], signals);
   auto scaled = selection.CALCULATE("OUTPUT", shareOfRange(channel, signal) * 16 + 4);
@@ -144,7 +150,8 @@ Real analogSignal(const Sheet& selection, const Sheet& channel, const Reals& sig
   return current;
 }
 
-void analogOutput(Diagram& diagram, int n, const Reals& signals) {
+void analogOutput(Diagram& diagram, int n, const Reals& signals, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string name = fmt("AO_{02}", n);
   const int task = n == 1 ? 15 : n < kAnalogOutputs ? 16 : 17;
   auto channel = diagram.compound("CNFG_AO." + name, 20 + n).in(R10, task);

@@ -10,7 +10,8 @@ constexpr int kStates = 50;
 constexpr int kLevelSignals = 30;
 constexpr int kCommandedOverLink = 36;  // the one state that each relay has to itself
 
-void hardwareRelay(const Sheet& task, int n, const Bool& command) {
+void hardwareRelay(const Sheet& task, int n, const Bool& command, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block relay = task.sheet("KESTK9T_IO").block(fmt("RELAY_{02}", n));
   relay.out<bool>("DISPLAY");
   relay.out<bool>("READBACK");
@@ -22,7 +23,8 @@ void hardwareRelay(const Sheet& task, int n, const Bool& command) {
 }
 
 // A forced relay is not inverted.
-Bool invertAndForce(const Sheet& relay, const Bool& state, const Bool& forced) {
+Bool invertAndForce(const Sheet& relay, const Bool& state, const Bool& forced, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto normal = relay.XOR("RLY_INVERT", state, relay["INVERTED.LATCH"]);
   return relay.B_SW("RLY_OUT", forced, {.on = relay["FORCE_STATE.EQ"], .off = normal});
 }
@@ -35,7 +37,8 @@ void shutdownRelay(Diagram& diagram) {
   hardwareRelay(relay.in(R10, 18), 1, invertAndForce(relay, state, relay["FORCING_ENBLD.LATCH_R"]));
 }
 
-Bool selectedState(const Sheet& relay, int n) {
+Bool selectedState(const Sheet& relay, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools states;
   for (int k = 1; k <= kStates; ++k) {
     states.push_back(k == kCommandedOverLink ? fmt("MOD_RELAY.RELAY{}_ON.OR", n) : fmt("BO_MUX.SEL_STATES.LIST_{}", k));
@@ -61,7 +64,8 @@ Bool levelSwitch(const Sheet& relay) {
   return relay.B_SW("LSW_CALC_NOT_USED", relay["LSW_NOT_USED.EQ"], {.on = False, .off = on});
 }
 
-void programmableRelay(Diagram& diagram, int n) {
+void programmableRelay(Diagram& diagram, int n, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = diagram.compound(fmt("CNFG_BO.RELAY_{02}", n), 44 + n).in(R10, n < 4 ? 18 : 19);
   auto state = selectedState(relay, n);
   auto chosen = relay.B_SW("RLY_OPTIONS", relay["USE_LVL_SW.B_NAME"], {.on = levelSwitch(relay), .off = state});

@@ -21,7 +21,8 @@ Inputs<T> withNoSource(const Input<T>& none, Inputs<T> sources) {
   return sources;
 }
 
-void chooseSource(const Sheet& mux, int valueTask, const RedundantSignal& signal) {
+void chooseSource(const Sheet& mux, int valueTask, const RedundantSignal& signal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Int primaryCode = fmt("CNFG_OPERATE.{}1.I_NAME", signal.codes);
   const Int backupCode = fmt("CNFG_OPERATE.{}2.I_NAME", signal.codes);
   auto primaryFailed = mux.B_MUX_N(signal.faultStem + "_PRIME_FLT", primaryCode, withNoSource(False, signal.faults));
@@ -37,7 +38,8 @@ void chooseSource(const Sheet& mux, int valueTask, const RedundantSignal& signal
 }
 
 // From an analog input (2), the synchroniser link (3), the load-sharing device (4) or the protection relay (6).
-void generatorLoad(const Sheet& mux) {
+void generatorLoad(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   chooseSource(mux, 3,
                {.codes = "KW_SRC",
                 .faultStem = "KW",
@@ -54,7 +56,8 @@ void generatorLoad(const Sheet& mux) {
 }
 
 // In per cent of an analog input's span (2), or the speed bias of the synchroniser link (3).
-void synchronisingSignals(const Sheet& mux) {
+void synchronisingSignals(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto bias = mux.sheet("IFACE_VRSK2").in(R20, 5).A_NAME("SPEED_BIAS", "IFACE_VRSK2.TCP_LINK.AR_V_1_49");
   const Bool linkFailed = "IFACE_VRSK2.LNKFLT_DLY.DELAY";
   chooseSource(mux, 5,
@@ -94,7 +97,8 @@ struct Controller {
 
 constexpr int kLoadFunction = 5, kInletFunction = 12, kExhaustFunction = 18;
 
-Int chooseInput(Diagram& diagram, const Controller& loop) {
+Int chooseInput(Diagram& diagram, const Controller& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = diagram.sheet("CNFG_" + loop.name).in(R160, loop.choiceTask);
   const std::string choices = config["QT_INPUT_Enum"];
   diagram.enumeration(
@@ -105,7 +109,8 @@ Int chooseInput(Diagram& diagram, const Controller& loop) {
 }
 
 // The range, decimals and units of the chosen input.
-void describeInput(const Sheet& mux, const Controller& loop, const Int& choice) {
+void describeInput(const Sheet& mux, const Controller& loop, const Int& choice, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints decimals;
   Texts units;
   for (int function : {loop.ownFunction, kLoadFunction, kInletFunction, kExhaustFunction}) {
@@ -124,7 +129,8 @@ void describeInput(const Sheet& mux, const Controller& loop, const Int& choice) 
   }
 }
 
-void processInput(Diagram& diagram, const Sheet& mux, const Controller& loop) {
+void processInput(Diagram& diagram, const Sheet& mux, const Controller& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto choice = chooseInput(diagram, loop);
   describeInput(mux, loop, choice);
 

@@ -54,7 +54,9 @@ void driverShutdowns(const Sheet& scale) {
 }
 
 // A readout shows a valve's demand as the actuator gets it, or as an option before it is linearised.
-void valveReadout(const Sheet& mux, const std::string& valve, const Real& demand, const Real& unshaped) {
+void valveReadout(const Sheet& mux, const std::string& valve, const Real& demand, const Real& unshaped,
+                  Where call = Where::caller()) {
+  const CalledFrom scope(call);
   mux.A_SW(valve + "_DMD", tunable(false),
            {.on = mux.A_NAME(valve + "_LSS_DMD", unshaped), .off = mux.A_NAME(valve + "_DEMAND", demand)});
 }

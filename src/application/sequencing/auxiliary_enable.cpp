@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // The edges of the enable contact, which count only while contacts are selected.
-ContactEdges enableContact(const AuxiliaryLoop& loop) {
+ContactEdges enableContact(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto enable = loop.sheet("{}_ENBL", R160, 21, 15);
   loop.inputs(enable).B_NAME("REMOTE", "REMOTE.REMOTE.B_NAME");
 
@@ -29,7 +30,8 @@ Bool enabledOnOtherUnit(const AuxiliaryLoop& loop) {
   return later.AND("R_SH_TRAC", {lately, follows});
 }
 
-Bool enableRequest(const AuxiliaryLoop& loop, const Bool& contactClosing) {
+Bool enableRequest(const AuxiliaryLoop& loop, const Bool& contactClosing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto enable = loop.sheet("{}_ENBL", R160, 21, 19);
   auto asked = enable.OR(
       "OR_ENABLE", {enabledOnOtherUnit(loop), contactClosing, loop.name("RMT_{}_EN.AUX_EN.AND"),
@@ -38,7 +40,9 @@ Bool enableRequest(const AuxiliaryLoop& loop, const Bool& contactClosing) {
 }
 
 // A controller gives way to the remote speed setpoint and the cascade, and to anything that stops or unloads the unit.
-Bool disableRequest(const AuxiliaryLoop& loop, const Sheet& enable, const Bool& contactOpening) {
+Bool disableRequest(const AuxiliaryLoop& loop, const Sheet& enable, const Bool& contactOpening,
+                    Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = loop.sheet("{}_ENBL", R160, 21, 15);
   slow.NOT("NO_AUX", loop.used());
   auto isLimiter = slow.NOT("NO_AUX_CTR", loop.isController());
@@ -75,7 +79,8 @@ Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable) {
   return enabled;
 }
 
-Bool inhibit(const AuxiliaryLoop& loop, const Sheet& enable) {
+Bool inhibit(const AuxiliaryLoop& loop, const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool stopping = loop.flag("STEP_NSD");
   auto inhibited =
       enable.LATCH1(loop.inhibitBlock(),
@@ -96,7 +101,8 @@ Bool inhibit(const AuxiliaryLoop& loop, const Sheet& enable) {
 }
 
 // The breakers are watched at 10 ms, so that the loop lets go as soon as one that it needs opens.
-void grantControl(const AuxiliaryLoop& loop, const Bool& enabled, const Bool& inhibited) {
+void grantControl(const AuxiliaryLoop& loop, const Bool& enabled, const Bool& inhibited, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto active = loop.sheet("{}_ACTIVE", R80, 11, 10);
   const Bool healthy = active["AUX_N_FLD.NOT"];
   const Bool needsTie = active["UTIL_DIS.AND"];

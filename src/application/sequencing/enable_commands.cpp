@@ -15,7 +15,8 @@ struct RemoteSetpoint {
   int latchTask;
 };
 
-Bool remoteSetpoint(const Sheet& early, const RemoteSetpoint& remote) {
+Bool remoteSetpoint(const Sheet& early, const RemoteSetpoint& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto named = [&](const char* name) { return name + remote.suffix; };
   auto contact = early.B_NAME(named("CONTACT"), remote.contact);
   const ContactEdges edges = contactEdges(early.when(remote.configured), contact, !contact, remote.suffix);
@@ -154,7 +155,8 @@ Bool synchroniser(Diagram& diagram) {
 }
 
 // One input biases the speed, first to synchronise and then to share load with the other isochronous units.
-void synchroniseOrShare(const Sheet& select, const Bool& syncEnabled) {
+void synchroniseOrShare(const Sheet& select, const Bool& syncEnabled, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   select.NOT("N_SYNC", syncEnabled);
   auto upToSpeed = select.sheet("MPU").A_COMPARE("SPD_GT_MIN", "MPU.TURB_SPD.A_NAME",
                                                  {.atLeast = "CNFG_SETPT.MIN_GOV.A_NAME", .hysteresis = -50});

@@ -16,15 +16,20 @@ constexpr Idle kFirst{1, "A02", "IFACE_OUT_START.LO_DLY_SEC.A_NAME"};
 constexpr Idle kSecond{2, "A04", "IFACE_OUT_START.HI_DLY_SEC.A_NAME"};
 constexpr Idle kThird{3, "A06", "IFACE_OUT_START.HH_DLY_SEC.A_NAME"};
 
-Real holdTime(const Sheet& spdc, const Idle& idle) { return spdc.A_NAME(fmt("S3{}_TMR", idle.step), idle.seconds); }
+Real holdTime(const Sheet& spdc, const Idle& idle, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return spdc.A_NAME(fmt("S3{}_TMR", idle.step), idle.seconds);
+}
 
-Bool reached(const Sheet& spdc, const Idle& idle) {
+Bool reached(const Sheet& spdc, const Idle& idle, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return spdc.OR(fmt("{}_OR", idle.step),
                  {fmt("SPDC.SR__GE_L{}.A_EQUAL", idle.number), fmt("SPDC.SR__GE_L{}.A_COMPARE", idle.number)});
 }
 
 // A hold runs from the first arrival at its idle. A trip clears it only once the rotor has fallen below that speed.
-Action hold(const Sheet& spdc, const Idle& idle) {
+Action hold(const Sheet& spdc, const Idle& idle, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto arrived = spdc.LATCH_R(fmt("{}_LTCH", idle.step), {.set = reached(spdc, idle), .reset = kSequenceReset});
   auto cleared = spdc.AND(fmt("RST_IDLE_{}", idle.number), {kSequenceReset, fmt("SPDC.SPD_LT_L{}.NOT", idle.number)});
   return {
@@ -75,7 +80,8 @@ void chartSupport(const Sheet& spdc) {
 }
 
 // The unit is at an idle in that idle's step, and also while it waits between that idle and the next level.
-void atIdle(const Sheet& timing, const Idle& idle, const Bool& nextIdleUsed) {
+void atIdle(const Sheet& timing, const Idle& idle, const Bool& nextIdleUsed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const int next = idle.number + 1;
   auto belowNext = timing.B_SW(fmt("LT_L{}_SW", next), nextIdleUsed,
                                {.on = fmt("SPDC.LT_L{}.A_COMPARE", next), .off = "SPDC.LT_MIN_GOV.A_COMPARE"});

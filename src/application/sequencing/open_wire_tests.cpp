@@ -8,7 +8,8 @@ namespace {
 constexpr int kTestStates = 4;
 
 // A probe is tested on request, and as the unit is reset or started, but never while it reads a speed.
-Bool testProbe(const Sheet& status, int n, const Bools& alsoNeeded) {
+Bool testProbe(const Sheet& status, int n, const Bools& alsoNeeded, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto probe = [&](const char* field) { return fmt("KESTK9T_IO.TSS_{02}.{}", n, field); };
   auto turning = status.A_COMPARE(fmt("OPNCHK{}_DIS", n), probe("MONITOR"), {.atLeast = tunable(1.0f, 1, 50)});
   auto state =

@@ -10,7 +10,9 @@ struct ContactNames {
   const char *debounced, *pulse, *released, *cancel, *latch, *accepted;
 };
 
-Bool heldContact(const Sheet& keys, const ContactNames& names, const Bools& alsoCancelledBy) {
+Bool heldContact(const Sheet& keys, const ContactNames& names, const Bools& alsoCancelledBy,
+                 Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto closed = keys.DELAY(names.debounced, names.contact, {.on = 0.08f, .off = 0.08f});
   Bools cancels{keys.NOT(names.released, closed),
                 "REMOTE.REM_SEL_SW.B_SW",
@@ -53,7 +55,8 @@ Bool raiseOrLower(Diagram& diagram) {
 }
 
 // Entering the overspeed test counts as a move of the reference too.
-void referenceMoved(const Sheet& spdc, const Bool& byHand) {
+void referenceMoved(const Sheet& spdc, const Bool& byHand, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto testing = spdc.sheet("IFACE_OUT_SPEED").B_NAME("OSPD_TEST_EN", "SPDC.A09_STEP.SFC_STEP");
   auto inTest = spdc.OR("OR_OSPD", {testing, "SPDC.A10_STEP.SFC_STEP"});
   spdc.OR("MV_REF", {byHand, "SPDC.ENTR_RESET.ONE_SHOT", spdc.ONE_SHOT("OR_OSPD_OS", inTest, {.length = 0.2f})});

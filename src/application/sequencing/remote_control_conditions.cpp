@@ -49,7 +49,8 @@ void remoteControlConditions(Diagram& diagram) {
   const auto loseRemote = [](const Auxiliary& aux) { return Action{{!aux.remoteEnabled}}; };
   const auto dropOut = [&](const Auxiliary& aux) { return Action{{aux.dropped}, {inSpeed}}; };
 
-  const auto step = [&](const char* name, const std::vector<Action>& conditions) {
+  const auto step = [&](const char* name, const std::vector<Action>& conditions, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     int number = 0;
     for (const Action& condition : conditions) control.B_ACTION(fmt("{}_C{}", name, ++number), condition);
   };

@@ -42,7 +42,8 @@ Bool resetPulse(Diagram& diagram) {
 }
 
 // The display turns to the trips when one occurs, outlasts a reset, or stands in the way of a start.
-void tripHeader(const Sheet& reset, const Bool& pulse) {
+void tripHeader(const Sheet& reset, const Bool& pulse, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   reset.NOT("RST_NOT", pulse);
   auto occasion = reset.OR("RUN_TRIP", {reset.DELAY("TRP_HDR_DY", pulse, {.on = 0.5f}),
                                         "IFACE_IN_START.START_KEY.B_NAME", "SHUTDOWNS.SD_PLS.ONE_SHOT"});

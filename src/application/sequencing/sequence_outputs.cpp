@@ -9,7 +9,8 @@ struct Copy {
   Bool source;
 };
 
-void copyAll(const Sheet& sheet, const std::vector<Copy>& copies) {
+void copyAll(const Sheet& sheet, const std::vector<Copy>& copies, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const Copy& copy : copies) sheet.B_NAME(copy.name, copy.source);
 }
 
@@ -57,7 +58,8 @@ void levelSwitchSources(const Sheet& relays) {
 }
 
 // An auxiliary controller drops out as its input fails, so its being in control is remembered for a moment.
-void auxiliaryInputTrip(const Sheet& trips, const std::string& aux, const char* memory) {
+void auxiliaryInputTrip(const Sheet& trips, const std::string& aux, const char* memory, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inControl = trips.DELAY(memory, fmt("IFACE_OUT_{}.AUX_IN_CONTROL.B_NAME", aux), {.off = 0.2f});
   trips.AND("USE_" + aux, {fmt("IFACE_IN_{}.AUX_PV_FLT.B_NAME", aux), fmt("CNFG_{}.AI_FLT_SD.B_NAME", aux), inControl});
 }

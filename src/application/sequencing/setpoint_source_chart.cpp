@@ -7,7 +7,8 @@ namespace {
 enum Source { kLocal, kRemoteSpeed, kCascade, kRemoteCascade, kAux, kRemoteAux, kAux2, kRemoteAux2 };
 
 // The condition RCTRL.Bnn_Ck leads from step nn to its k-th target.
-void step(const Sheet& chart, Source source, const std::vector<Source>& targets) {
+void step(const Sheet& chart, Source source, const std::vector<Source>& targets, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Transition> transitions;
   for (Source target : targets) {
     transitions.push_back(

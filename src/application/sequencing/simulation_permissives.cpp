@@ -8,7 +8,8 @@ namespace {
 enum Button { kSimulationOn = 1, kSimulationOff, kDemonstrationOn, kDemonstrationOff };
 
 // Only a tripped unit at a standstill may be simulated. Closing contact 1, or any real speed, ends it.
-Bool simulation(const Sheet& sim, const Outputs<bool>& buttons) {
+Bool simulation(const Sheet& sim, const Outputs<bool>& buttons, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto accepted =
       sim.AND("ENA_SW_SIM", {"SHUTDOWNS.ANY_SD.B_NAME", "IFACE_MODE.SIM_PERM.B_NAME", buttons[kSimulationOn]});
   auto turning =
@@ -24,7 +25,9 @@ Bool simulation(const Sheet& sim, const Outputs<bool>& buttons) {
   return sim.B_NAME("ENA__SIM", on);
 }
 
-void demonstration(const Sheet& demo, const Outputs<bool>& buttons, const Bool& simulating) {
+void demonstration(const Sheet& demo, const Outputs<bool>& buttons, const Bool& simulating,
+                   Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto on = demo.B_NAME("DEMO_MODE", demo.B_ACTION("ENA_DEMO", {.on = {buttons[kDemonstrationOn], tunable(false)},
                                                                 .unless = {buttons[kDemonstrationOff], tunable(false),
                                                                            demo.NOT("NOT_IN_SIM", simulating)},

@@ -18,7 +18,8 @@ struct Row {
 };
 
 // A step, with its transitions in order of priority. Before them all comes the trip, which leads to Z00.
-void step(const Sheet& spdc, const std::string& name, const std::vector<Row>& rows) {
+void step(const Sheet& spdc, const std::string& name, const std::vector<Row>& rows, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::string tripCopy = name.substr(0, name.find("STEP")) + "SD";
   std::vector<Transition> transitions{{spdc.B_NAME(tripCopy, "SHUTDOWNS.ANY_SD.B_NAME"), "Z00_STEP"}};
   for (const Row& row : rows) {

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Why the unit may not start. The list rests while the unit runs.
-Bool startInhibits(const Sheet& start) {
+Bool startInhibits(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto unpermitted = start.NOT("NO_BI_PERM", "BI_MUX.START_PERM_CONT.B_NAME");
   start.B_NAME("START_PERM", unpermitted);
   auto watching = start.OR("OR_NOSTRT", {"START.NOT_STRTD.NOT", "START.ZPERM.ZMINUS1_B"});

@@ -34,7 +34,8 @@ constexpr Scheduled kRates[] = {
     {"IR_RATE", "IR_RTE", "RTE_IR", "RTE_IR", "IR_MN_COLD", "IR_MIN_HOT", "MLT_IRRTE"},
 };
 
-void blend(const Sheet& timing, const Scheduled& item) {
+void blend(const Sheet& timing, const Scheduled& item, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto cold = timing.A_NAME(item.cold, item.value("COLD"));
   auto hot = timing.A_NAME(item.hot, item.value("HOT"));
   auto live = timing.when(kTimersRun);
@@ -42,7 +43,8 @@ void blend(const Sheet& timing, const Scheduled& item) {
                           live.MULTIPLY(fmt("{}2", item.product), {hot, "TURB_TIME.HOT_TIMER.SUBTRACT"})});
 }
 
-Real schedule(const Sheet& timing, const Scheduled& item) {
+Real schedule(const Sheet& timing, const Scheduled& item, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   if (item.product) blend(timing, item);
   auto temp = timing.sheet("TURB_TEMP");
   auto picked =
@@ -62,7 +64,8 @@ void holdTimes(const Sheet& timing) {
   inSeconds("LO_DLY_SEC", kHold1, 77);
 }
 
-void rampRates(const Sheet& timing) {
+void rampRates(const Sheet& timing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const Scheduled& rate : kRates) schedule(timing, rate);
   timing.A_SW("NO_IDLE", "SPDC.NO_IDLE.AND", {.on = "SPDC.RT_TO_MIN.A_NAME", .off = timing["RTE_HH_A_SW.A_SW"]});
 }

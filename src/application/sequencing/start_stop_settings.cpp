@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Names for consecutive entries of the list of numbers.
-void nameEntries(const Sheet& config, int first, const std::vector<std::string>& names) {
+void nameEntries(const Sheet& config, int first, const std::vector<std::string>& names, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const std::string& name : names) config.A_NAME(name, config[fmt("CONFIG_A.LIST_{}", first++)]);
 }
 
@@ -48,7 +49,8 @@ void startFlags(const Sheet& start) {
 }
 
 // A controlled stop runs the reference down, then closes the valve limiter, and is over when that is shut.
-void controlledStop(const Sheet& stop) {
+void controlledStop(const Sheet& stop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   stop.NOT("NO_REVPWER", stop.B_NAME("CSD_REV_PWR", "CNFG_OPERATE.CSD_REV_PWR.B_NAME"));
   stop.B_NAME("CSD_TRIP", "CNFG_OPERATE.CSD_TRIP.B_NAME");
   stop.NOT("NOT_USED", stop.B_NAME("USE_STOP", stop.sheet("IFACE_IN_START").B_NAME("USE_STOP_CMD", tunable(true))));

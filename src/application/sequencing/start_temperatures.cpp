@@ -26,18 +26,23 @@ Criterion closerThan(const std::string& setting) {
 }
 
 // A failed sensor votes against.
-Bool met(const Sheet& sheet, const std::string& compare, const std::string& guard, const Criterion& criterion) {
+Bool met(const Sheet& sheet, const std::string& compare, const std::string& guard, const Criterion& criterion,
+         Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto reached =
       sheet.A_COMPARE(compare, criterion.value, {.atLeast = criterion.reference, .hysteresis = tunable(0.0f, -10, 10)});
   return sheet.B_SW(guard, criterion.faulted, {.on = False, .off = reached});
 }
 
 // A criterion that is not used stands in nobody's way.
-Bool ifUsed(const Sheet& sheet, const std::string& name, const Bool& used, const Bool& vote) {
+Bool ifUsed(const Sheet& sheet, const std::string& name, const Bool& used, const Bool& vote,
+            Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.B_SW(name, used, {.on = vote, .off = True});
 }
 
-void measure(const Sheet& in) {
+void measure(const Sheet& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Reals temperatures;
   Bools faults;
   for (int k = 1; k <= 2; ++k) {

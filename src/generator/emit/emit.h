@@ -15,7 +15,8 @@ void emitProgram(const Application& application, Files& files);
 void emitTables(const Application& application, Files& files);
 void emitHandles(const Application& application, Files& files);
 void emitEventLists(const Application& application, Files& files);
-// Each name that the directory takes, a tab, and the file and line of the statement that defines its value.
+// Each name that the directory takes, a tab, and the file and line of the statement that defines its value; for a
+// statement inside a helper, then a tab and the line that called it, for each helper out to the diagram.
 void emitValueSources(const Application& application, Files& files);
 
 // The XML document that tools download, and the form in which they get it.

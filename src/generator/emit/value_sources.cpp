@@ -11,12 +11,19 @@ namespace {
 constexpr size_t kLineLength = 100;  // about, for reserving
 
 // This runs for every name on every build: so it appends, and formats nothing.
+void addPlace(std::string& index, const char* file, int line) {
+  std::array<char, 12> number{};
+  const auto end = std::to_chars(number.data(), number.data() + number.size(), line).ptr;
+  index.append("\t").append(file).append(":").append(number.data(), end);
+}
+
+// The statement, and for one inside a helper the lines that called it, the nearest first.
 void addLine(std::string& index, std::string_view path, std::string_view local, Where where) {
-  std::array<char, 12> line{};
-  const auto end = std::to_chars(line.data(), line.data() + line.size(), where.line).ptr;
   index.append(path);
   if (!local.empty()) index.append(".").append(local);
-  index.append("\t").append(where.file).append(":").append(line.data(), end).append("\n");
+  addPlace(index, where.file, where.line);
+  for (const CallSite* call = where.calledFrom; call; call = call->outer) addPlace(index, call->file, call->line);
+  index.append("\n");
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include "generator/emit/emit.h"
+
+namespace kest::generator {
+namespace {
+
+// A helper that names its block after its caller's word, as the shared helpers of the diagrams do.
+Bool atLeast(const Sheet& sheet, const std::string& name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return sheet.A_COMPARE(name, 1.0f, {.atLeast = 2.0f});
+}
+
+const int kHelperLine = __LINE__ - 3;
+
+// And one that calls it, with a block of its own beside.
+void bothWays(const Sheet& sheet, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  atLeast(sheet, "INNER");
+  sheet.NOT("OWN", True);
+}
+
+const int kOuterLine = __LINE__ - 4;
+
+// One that is given the name itself, which then points at the caller's line already.
+Bool inverted(const Sheet& sheet, Name name, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return sheet.NOT(std::move(name), True);
+}
+
+std::string sourceOf(const std::string& index, const std::string& name) {
+  for (std::string_view rest = index; !rest.empty();) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    if (line.starts_with(name + "\t")) return std::string(line.substr(name.size() + 1));
+  }
+  return "not listed";
+}
+
+TEST(ValueSources, ANameMadeInAHelperAlsoLeadsToTheLinesThatCalledIt) {
+  Model model;
+  const Sheet sheet = Diagram(model).sheet("S").in(R10, 1);
+  const int direct = __LINE__ + 1;
+  sheet.NOT("DIRECT", True);
+  const int once = __LINE__ + 1;
+  atLeast(sheet, "ONCE");
+  const int twice = __LINE__ + 1;
+  bothWays(sheet);
+  const int given = __LINE__ + 1;
+  inverted(sheet, "GIVEN");
+  const int written = __LINE__ + 1;
+  sheet.NOT(Name("WRITTEN"), atLeast(sheet, "NESTED"));
+
+  const Application application(model);
+  ASSERT_THAT(model.refusals, testing::IsEmpty());
+  Files files;
+  emitValueSources(application, files);
+  const std::string& index = files["value_sources.txt"];
+  const auto at = [](int line) { return fmt("tests/generator/value_sources_test.cpp:{}", line); };
+  const auto tail = [](const std::string& place) { return place.substr(place.find("tests/")); };
+  const auto places = [&](std::initializer_list<int> lines) {
+    std::string joined;
+    for (int line : lines) joined += (joined.empty() ? "" : "\t") + at(line);
+    return joined;
+  };
+  const auto listed = [&](const std::string& name) {
+    std::string found = sourceOf(index, name);
+    std::string shown;
+    for (size_t start = 0; start <= found.size();) {
+      const size_t end = std::min(found.find('\t', start), found.size());
+      shown += (shown.empty() ? "" : "\t") + tail(found.substr(start, end - start));
+      start = end + 1;
+    }
+    return shown;
+  };
+
+  EXPECT_EQ(listed("S.DIRECT.NOT"), places({direct}));
+  EXPECT_EQ(listed("S.ONCE.A_COMPARE"), places({kHelperLine, once}));
+  EXPECT_EQ(listed("S.ONCE.A_EQUAL"), places({kHelperLine, once}));
+  EXPECT_EQ(listed("S.INNER.A_COMPARE"), places({kHelperLine, kOuterLine, twice}));
+  EXPECT_EQ(listed("S.OWN.NOT"), places({kOuterLine + 1, twice}));
+  EXPECT_EQ(listed("S.GIVEN.NOT"), places({given}));
+  // A helper called in the arguments of a statement has returned before the statement is made.
+  EXPECT_EQ(listed("S.WRITTEN.NOT"), places({written}));
+  EXPECT_EQ(listed("S.NESTED.A_COMPARE"), places({kHelperLine, written}));
+}
+
+}  // namespace
+}  // namespace kest::generator
