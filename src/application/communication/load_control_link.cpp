@@ -193,11 +193,14 @@ void modeCommands(Diagram& diagram) {
   auto permissive = device.AND("PERM_ENA", {permissiveWanted, mayWrite});
   auto run = device.AND("RUN_ENA", {device.B_NAME("RUN_MODE", tunable(false)), synchronising, mayWrite});
 
-  const auto modeWord = [&](const std::string& name, const Bool& bit0, const Bool& bit1, const Bool& bit2) {
+  const auto modeWord = [&](const std::string& name, const Bool& bit0, const Bool& bit1, const Bool& bit2,
+                            Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return device.block(name).computes(
         "OUT_1", choose<float>(bit0, 1, 0) + choose<float>(bit1, 2, 0) + choose<float>(bit2, 4, 0));
   };
-  const auto delayed = [&](const std::string& name, const Bool& mode) {
+  const auto delayed = [&](const std::string& name, const Bool& mode, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return device.DELAY(name, mode, {.on = tunable(1.0f, 0.5, 5)});
   };
   auto allowed = modeWord("ALLOW_DI_CMDS", check, permissiveWanted, run);

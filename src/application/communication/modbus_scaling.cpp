@@ -107,7 +107,8 @@ void cascadeReport(const Sheet& scaling) {
 
 // Each signal is served together with its scale factor.
 void processSignals(const Sheet& scaling) {
-  const auto factor = [&](const std::string& name, const std::string& function) {
+  const auto factor = [&](const std::string& name, const std::string& function, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return scaling.A_NAME(name, fmt("AI_MUX.{}_MODX.A_NAME", function));
   };
   scaling.when("AI_MUX.INLET_PRESS_USED.B_NAME")
@@ -145,7 +146,10 @@ void speeds(const Sheet& scaling, Where call = Where::caller()) {
 }
 
 void unitCodes(const Sheet& units) {
-  const auto chosen = [&](const std::string& name) { return units.I_NAME(name, tunable(13, 1, 13)); };
+  const auto chosen = [&](const std::string& name, Where call = Where::caller()) {
+    const CalledFrom scope(call);
+    return units.I_NAME(name, tunable(13, 1, 13));
+  };
   units.sheet("MOD_MSG").I_TO_AN("UNITS", {chosen("UNIT_AUX"), chosen("UNIT_CASC"), "C_DRIVER.C4B.I_NAME",
                                            chosen("UNIT_AUX2"), "CNFG_DRIVER.IHB_UNITS.I_NAME"});
 }

@@ -17,7 +17,8 @@ void adoptOptions(const AuxiliaryLoop& loop) {
        tunable(false).tool("QT_AUX_CTRL_EN"), tunable(true).tool("QT_TIE_OPEN_AUX_DIS"),
        tunable(true).tool("QT_GEN_OPEN_AUX_DIS"), tunable(false).tool("QT_USE_RMT_SP")},
       whileConfiguring());
-  auto handOver = [&](const Sheet& sheet, const char* name, Option option) {
+  auto handOver = [&](const Sheet& sheet, const char* name, Option option, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return loop.inputs(sheet).B_NAME(name, sheet.B_NAME(name, options[option]));
   };
 

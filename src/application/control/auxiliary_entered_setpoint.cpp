@@ -49,11 +49,13 @@ Real setpointRates(const AuxiliaryLoop& loop, Where call = Where::caller()) {
   constexpr float kSlowest = 0.01f;
   auto rate = loop.sheet("{}_RATE", R160, 22, 20);
   auto later = loop.sheet("{}_RATE", R160, 23, 20);
-  auto configured = [&](const Sheet& sheet, const char* name) {
+  auto configured = [&](const Sheet& sheet, const char* name, Where at = Where::caller()) {
+    const CalledFrom configuredScope(at);
     return sheet.sheet(loop.name("CNFG_{}")).A_NAME(name, tunable(5.0f, 0.01, 1000));
   };
   auto preset = [](const Sheet& sheet, const char* name, float byDefault, float fastest, const Bool& when,
-                   const Real& to) {
+                   const Real& to, Where at = Where::caller()) {
+    const CalledFrom presetScope(at);
     return sheet.SAMP_TUNE(name, tunable(byDefault, 0.01, fastest),
                            {.sample = when, .value = to, .low = kSlowest, .high = fastest});
   };

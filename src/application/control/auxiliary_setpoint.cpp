@@ -119,7 +119,8 @@ Limits remoteRange(const AuxiliaryLoop& loop) {
   const Limits range = loop.setpointRange();
   const Limits allowed = loop.rangeUnlessLocked(remote, loop.either<const char*>("MIN_AUX_HOLD", "MIN_AUX_SETPT_HOLD"),
                                                 loop.either<const char*>("MAX_AUX_HOLD", "MAX_AUX_SETPT_HOLD"));
-  auto end = [&](const char* name, const Real& preset) {
+  auto end = [&](const char* name, const Real& preset, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return remote.SAMP_TUNE(
         name, tunable(0.0f, -20000, 20000),
         {.sample = loop.name("{}_RATE.H_R_AUX_S.B_SW"), .value = preset, .low = allowed.low, .high = allowed.high});

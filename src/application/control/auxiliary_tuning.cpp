@@ -32,7 +32,9 @@ void holdGains(const AuxiliaryLoop& loop, const Sheet& ctrl, const Bool& acceptB
   auto complete = before.I_COMPARE("OPTI_CMPLT", ctrl["AUX_PID.OPTI_STATUS"], tunable(kTuningComplete, 7, 20)).EQ;
   auto accepted = before.AND("ACPT_OPTI", {acceptButton, complete});
 
-  auto gain = [&](const char* name, const Tunable<float>& setting, const char* tool, const char* tuned, float highest) {
+  auto gain = [&](const char* name, const Tunable<float>& setting, const char* tool, const char* tuned, float highest,
+                  Where at = Where::caller()) {
+    const CalledFrom gainScope(at);
     ctrl.SAMP_TUNE(name, setting.tool(loop.name("CNFG_{}.") + tool),
                    {.sample = accepted,
                     .value = ctrl[fmt("AUX_PID.{}", tuned)],

@@ -51,7 +51,8 @@ void outputSpan(const Sheet& control, const Bool& resample, Where call = Where::
       {.on = Real("DROOP.RATED.A_NAME") + Real("DROOP.F_MIN_LOAD.TUNE"), .off = "CNFG_SETPT.MIN_GOV.A_NAME"});
   auto low = lowWorkingLimit(control, "MIN_CAS_SP_HOLD", lowest);
   auto high = highWorkingLimit(control, "MAX_GOV_HOLD", "CNFG_SETPT.MAX_GOV.A_NAME");
-  const auto end = [&](const std::string& name) {
+  const auto end = [&](const std::string& name, Where at = Where::caller()) {
+    const CalledFrom endScope(at);
     return control.SAMP_TUNE(name, tunable(0.0f, 0, 20000).tool("IFACE_IN_CASC.QT_" + name),
                              {.sample = resample, .value = fmt("CNFG_CASC.{}.A_NAME", name), .low = low, .high = high});
   };

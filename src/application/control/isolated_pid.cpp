@@ -86,7 +86,8 @@ void runPid(const Sheet& ctrl, Where call = Where::caller()) {
   const CalledFrom scope(call);
   auto slow = ctrl.in(R160, 77);
   auto span = slow.A_MAX("RNG_LIM", {slow.SUBTRACT("RANGE", value("SP_MAX"), value("SP_MIN")), 1e-9f});
-  auto fraction = [&](const std::string& name, const Real& in) {
+  auto fraction = [&](const std::string& name, const Real& in, Where at = Where::caller()) {
+    const CalledFrom fractionScope(at);
     return ctrl.DIVIDE(name + "_PCT", ctrl.SUBTRACT(name + "_SUB", in, value("SP_MIN")), span);
   };
 

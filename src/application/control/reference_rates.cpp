@@ -46,7 +46,8 @@ void followingRate(const Sheet& spdc) {
                                             {"IFACE_OUT_HP_MAN.ENABLED.B_NAME", trackingRate}});
   spdc.ZMINUS1("ZRATETRACK", rate);
 
-  const auto showRow = [&](const char* name, int row) {
+  const auto showRow = [&](const char* name, int row, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     spdc.sheet("IFACE_OUT_SPEED").B_NAME(name, spdc.I_COMPARE(name, rate["INT_SEL"], row).EQ);
   };
   showRow("RMT_MAX_RATE_SEL", kRemoteRow);

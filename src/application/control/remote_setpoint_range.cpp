@@ -12,7 +12,8 @@ void speedRange(const Sheet& remote) {
       remote.A_SW("MIN_CAS_SP", remote["EN_MN_LOAD.AND"], {.on = "MOD_SPD_SP.MIN_LOAD.ADD", .off = kMinimumGovernor});
   auto low = lowWorkingLimit(remote, "MIN_CAS_SP_HOLD", lowest);
 
-  auto end = [&](const char* name, const Real& preset) {
+  auto end = [&](const char* name, const Real& preset, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     remote.SAMP_TUNE(
         name, tunable(0.0f),
         {.sample = remote["HOLD_VALS.B_SW"], .value = preset, .low = low, .high = remote["MAX_GOV_HOLD.A_SW"]});

@@ -43,7 +43,8 @@ Learning acceptance(const Sheet& gains) {
 Reals breakpoints(const Sheet& gains, const Bools& learn, Where call = Where::caller()) {
   const CalledFrom scope(call);
   constexpr float kLeastSpacing = 5, kFlatEnd = 10;  // rpm
-  const auto learnt = [&](int k, float byDefault) {
+  const auto learnt = [&](int k, float byDefault, Where at = Where::caller()) {
+    const CalledFrom learntScope(at);
     return gains.SAMP_TUNE(
         fmt("ONLIN_SP{}", k), tunable(byDefault, 1000, 20000),
         {.sample = learn[k - 1], .value = kSetpoint, .low = 1000, .high = 20000, .entryEnabled = tunable(false)});
@@ -81,7 +82,8 @@ void gainCurve(const Sheet& gains, const Term& term, const Bools& learn, const R
   auto offered = gains.A_SW(
       fmt("INIT_{}", term.letter), "SPD_CTRL.ENA_OPTI.B_ACTION",
       {.on = fmt("SPD_CTRL.SPD_PID.{}", term.tuned), .off = fmt("CNFG_SPEED.{}_ONLINE.SAMP_TUNE", term.letter)});
-  const auto learnt = [&](int k) {
+  const auto learnt = [&](int k, Where at = Where::caller()) {
+    const CalledFrom learntScope(at);
     auto gain = gains.SAMP_TUNE(
         fmt("ONLIN_{}GAIN{}", term.letter, k), tunable(term.byDefault, term.minSetting, term.max),
         {.sample = learn[k - 1], .value = offered, .low = term.min, .high = term.max, .entryEnabled = tunable(false)});

@@ -45,7 +45,8 @@ Real setpointThroughTransfers(const Sheet& ctrl, const Real& reference, Where ca
   const CalledFrom scope(call);
   const Bool tieOpen = "IFACE_IN_SPEED.TIE_OPN.NOT";
   const Bool armed = "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME";
-  auto pulse = [&](const char* name, const Bool& event, double longest = 0.12) {
+  auto pulse = [&](const char* name, const Bool& event, double longest = 0.12, Where at = Where::caller()) {
+    const CalledFrom pulseScope(at);
     return ctrl.ONE_SHOT(name, event, {.length = tunable(0.09f, 0.04, longest)});
   };
 

@@ -97,7 +97,8 @@ void routeFaults(const Sheet& mux, const std::vector<Route<bool>>& positioners, 
   const CalledFrom scope(call);
   enum Function { kHp = 2, kHp2 };
   const auto route = [&](const std::string& name, const char* counted, const std::vector<Route<bool>>& drivers,
-                         Function valve) {
+                         Function valve, Where at = Where::caller()) {
+    const CalledFrom routeScope(at);
     auto faults = mux.B_DEMUX_N(name, {.outputs = valve, .routes = drivers});
     mux.B_NAME(name + "OUT", mux.AND(counted, {faults[valve], "SPEED_SIM.ACTFLTS_DIS.NOT"}));
   };

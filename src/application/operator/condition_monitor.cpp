@@ -203,7 +203,10 @@ void conditionMonitor(Diagram& diagram) {
   auto started = counting.ONE_SHOT("START_OS", monitor["START.B_NAME"], {.length = 1.0f});
   auto startedHot = monitor.ONE_SHOT("HOTSTART_OS", monitor["AND.AND"], {.length = 1.0f});
   auto oversped = monitor.ONE_SHOT("OSPD_OS", monitor.B_NAME("OSPD_IN", "SHUTDOWNS.ANY.SEL_3"), {.length = 1.0f});
-  const auto count = [&](const LifeCounter& life) { return lifeCounter(monitor, life, reload); };
+  const auto count = [&](const LifeCounter& life, Where call = Where::caller()) {
+    const CalledFrom scope(call);
+    return lifeCounter(monitor, life, reload);
+  };
   const auto peak = [&](Name name, const Real& held) {
     return counting.A_SW(name, kEnteringPriorValues, {.on = 0, .off = held});
   };

@@ -28,7 +28,8 @@ void tuningLamps(const Sheet& page) {
 
 // The largest gain of the three-point schedule scales its graph.
 void largestGain(const Sheet& page) {
-  const auto largest = [&](const char* term) {
+  const auto largest = [&](const char* term, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto ofTwo = page.A_MAX(fmt("{}_MAX1", term),
                             {fmt("SPD_GAINS.{}GAIN_PT1.A_NAME", term), fmt("SPD_GAINS.PT2_Y_{}.A_SW", term)});
     return page.A_MAX(fmt("{}_MAX2", term), {ofTwo, fmt("SPD_GAINS.PT3_Y_{}.A_SW", term)});
@@ -52,7 +53,8 @@ Bool reloadPulse(const Sheet& sheet, const char* name, const Bool& holdChanges, 
 void enteredSetpointRate(const Sheet& page) {
   auto spdc = page.sheet("SPDC");
   auto reload = reloadPulse(spdc, "H_SPD_SET", "IFACE_IN_SPEED.HOLD_CHANGES.B_NAME");
-  const auto rate = [&](const char* name, const Real& configured) {
+  const auto rate = [&](const char* name, const Real& configured, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return spdc.SAMP_TUNE(name, tunable(5.0f, 0.0099, 100),
                           {.sample = reload, .value = configured, .low = 0.01f, .high = 100});
   };
@@ -65,7 +67,8 @@ void enteredSetpointRate(const Sheet& page) {
 void remoteMatchRates(const Sheet& page) {
   auto remote = page.sheet("REMOTE");
   auto reload = reloadPulse(page.sheet("RMT_SETPT"), "HOLD_VALS", "IFACE_IN_SPEED.HOLD_CHANGES_RMT.B_NAME");
-  const auto rate = [&](const char* name, double maximum, const Real& configured) {
+  const auto rate = [&](const char* name, double maximum, const Real& configured, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return remote.SAMP_TUNE(name, tunable(15.0f, 0.0099, maximum),
                             {.sample = reload, .value = configured, .low = 0.01f, .high = 1000});
   };
@@ -89,7 +92,9 @@ void idleLevels(const Sheet& page) {
   auto lowest =
       spdc.A_SW("NO_LOW_IDL", spdc["NO_IDLE.AND"], {.on = aboveProbeFailure, .off = "IFACE_IN_SPEED.IDLE_1.A_NAME"});
 
-  const auto idle = [&](int n, const Real& level, const char* belowName, const std::string& holdTimer) {
+  const auto idle = [&](int n, const Real& level, const char* belowName, const std::string& holdTimer,
+                        Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto below = spdc.NOT(belowName, spdc.A_COMPARE(fmt("SR__GE_L{}", n), attained, {.atLeast = level}));
     const std::string complete = fmt("IDLE_{}_CMPL", n);
     page.B_NAME(complete, spdc.AND(complete, {below, spdc[holdTimer + ".B_ACTION"]}));

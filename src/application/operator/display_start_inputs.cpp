@@ -50,7 +50,10 @@ void idleOptions(const Sheet& page) {
 }
 
 void startSettings(const Sheet& page) {
-  const auto show = [&](const std::string& name) { page.A_NAME(name, "CNFG_START." + name + ".A_NAME"); };
+  const auto show = [&](const std::string& name, Where call = Where::caller()) {
+    const CalledFrom scope(call);
+    page.A_NAME(name, "CNFG_START." + name + ".A_NAME");
+  };
   for (const char* state : {"COLD", "WARM", "HOT"}) {
     for (const char* stage :
          {"IDLE1_DLY", "IDLE2_DLY", "IDLE3_DLY", "IR_RATE", "RATE_IDLE2", "RATE_IDLE3", "RATE_RATED"}) {

@@ -65,7 +65,8 @@ void protectionRelayPage(const Sheet& page) {
   auto relay = page.sheet(page["TQZ_UB"]);
 
   // A status word's flags begin at its top bit.
-  const auto flags = [&](int multiplex, std::initializer_list<const char*> names) {
+  const auto flags = [&](int multiplex, std::initializer_list<const char*> names, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     for (int bit = 16; const char* name : names)
       page.B_NAME(name, relay[fmt("PDO3_MUX{}_BYTE12.OUT_{}_1", multiplex, bit--)]);
   };

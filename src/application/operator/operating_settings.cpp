@@ -91,7 +91,8 @@ void operatingOptions(const Sheet& operate, Where call = Where::caller()) {
 }
 
 void feedForwardSettings(const Sheet& forward) {
-  const auto setting = [&](const char* name, const char* source) {
+  const auto setting = [&](const char* name, const char* source, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return forward.A_NAME(name, fmt("CNFG_OPERATE.{}.A_NAME", source));
   };
   auto page = forward.sheet("IFACE_IN_LOAD");
@@ -138,7 +139,10 @@ void loadSharingSettings(const Sheet& share) {
 }
 
 void configuredControllers(const Sheet& values) {
-  const auto count = [&](const char* name, const char* used) { return values.I_SW(name, used, {.on = 1, .off = 0}); };
+  const auto count = [&](const char* name, const char* used, Where call = Where::caller()) {
+    const CalledFrom scope(call);
+    return values.I_SW(name, used, {.on = 1, .off = 0});
+  };
   values.I_NAME("CONTROLLERS_USED",
                 values.I_ADD("CONTROLLERS_TOTAL", {count("AUX_USED", "CNFG_AUX.USE_AUX.B_NAME"),
                                                    count("AUX2_USED", "CNFG_AUX2.USE_AUX.B_NAME"),

@@ -43,7 +43,8 @@ void auxiliaryStatus(const Sheet& message, const Auxiliary& aux, Where call = Wh
   const auto input = [&](const char* name) { return Bool(fmt("IFACE_IN_{}.{}.B_NAME", aux.id, name)); };
   const auto output = [&](const char* name) { return Bool(fmt("IFACE_OUT_{}.{}.B_NAME", aux.id, name)); };
   auto logic = message.in(R160, aux.task);
-  const auto split = [&](const char* name, const Bool& control, const Bool& state) {
+  const auto split = [&](const char* name, const Bool& control, const Bool& state, Where at = Where::caller()) {
+    const CalledFrom splitScope(at);
     const std::string block = fmt("{}{}", aux.switchPrefix, name);
     auto sides = logic.B_SW_REV(block, control, {.first = state});
     return ChangeoverOutputs<bool>{.NC = steady(logic, block + "_NC" + aux.switchDelay, sides.NC),

@@ -23,7 +23,8 @@ Movements commandMovements(const Sheet& channel, const ForcedSetpoint& setpoint,
                    .settings = {tunable(false).tool("QT_FORCE_RAISE"), tunable(false).tool("QT_LOWER_IN"),
                                 tunable(false).tool("QT_GOTO_MAX"), tunable(false).tool("QT_GOTO_MIN"),
                                 tunable(false).tool("QT_GOTO_CMD")}});
-  const auto arrivedAt = [&](Position k) {
+  const auto arrivedAt = [&](Position k, Where at = Where::caller()) {
+    const CalledFrom arrivedAtScope(at);
     return channel.ZMINUS1_B(fmt("P_LIM_{}_DLY", int{k}), channel[fmt("FORCE_SETPT.P_LIM_{}", int{k})]);
   };
   const auto movement = [&](const char* name, const Bool& command, const Bools& stops, Where at = Where::caller()) {

@@ -22,7 +22,8 @@ MultiplexedMessage receiveMessage(Diagram& diagram, const Sheet& device, const M
   diagram.publish(layout.reader + "_MSG_TO", timedOut);
   diagram.publish(layout.reader + "_CAN_ID_OUT", reader.external<int32_t>("CAN_ID_OUT"));
 
-  const auto field = [&](const char* name, const Int& raw, int bytes) {
+  const auto field = [&](const char* name, const Int& raw, int bytes, Where at = Where::caller()) {
+    const CalledFrom fieldScope(at);
     Block block = device.block(layout.prefix + name);
     block.in("arrived", arrived);
     block.in("justTimedOut", justTimedOut);

@@ -62,7 +62,9 @@ void positionErrors(const Sheet& logic) {
   auto allowed = logic.A_NAME("HPDIFF_AMT", tunable(5.0f, 0.5, 100).tool("QT_HPDIFF_AMT"));
   auto delay = logic.A_NAME("DIFF_DLY", tunable(5.0f, 1, 20).tool("QT_DIFF_DLY"));
 
-  const auto watch = [&](const std::string& valve, const char* check, const Real& demand) {
+  const auto watch = [&](const std::string& valve, const char* check, const Real& demand,
+                         Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto enabled = logic.B_NAME(fmt("ENA_{}_DIFF", valve), tunable(false).tool(fmt("QT_ENA_{}_DIFF", valve)));
     auto error = logic.DB_RAISE_LOWER(check, {.enable = enabled,
                                               .first = demand,

@@ -112,7 +112,8 @@ std::vector<Event> controlErrors() {
 // The program runs on two models. The model's name is not judged until the chassis has had time to report it.
 void productModel(const Sheet& latch) {
   auto io = latch.sheet("KESTK9T_IO");
-  const auto isModel = [&](const char* name, const char* model) {
+  const auto isModel = [&](const char* name, const char* model, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     const Text reported = io["CHASS_STATUS.PRODUCT_MODEL"];
     return io.block(name).computes("EQ", Bool(code("($ == $)", {reported.expr(), text(model).expr()})));
   };

@@ -25,7 +25,8 @@ Bool secondProbeUsed(const Sheet& probes) {
 // No speed that is controlled may count as a failed probe.
 void failedLevels(const Sheet& check, const Bool& secondProbe, Where call = Where::caller()) {
   const CalledFrom scope(call);
-  const auto reach = [&](const std::string& name, const Real& speed) {
+  const auto reach = [&](const std::string& name, const Real& speed, Where at = Where::caller()) {
+    const CalledFrom reachScope(at);
     auto first = atLeast(check, name + "1_ER", failedLevel(1), speed);
     auto second = atLeast(check, name + "2_ER", failedLevel(2), speed);
     return check.OR(name + "_ER_OR", {first, check.AND(name + "2_ER_AND", {second, secondProbe})});
@@ -76,7 +77,10 @@ void overspeedTest(const Sheet& check, const Bool& secondProbe, Where call = Whe
   atLeast(check, "OS_OSTSP_ER", trip, kTestLimit);
 
   auto mpu = check.sheet("MPU");
-  const auto beyond = [&](int n) { return atLeast(mpu, fmt("OST_LIM_GT_MAX_SPD{}", n), kTestLimit, maximumSpeed(n)); };
+  const auto beyond = [&](int n, Where at = Where::caller()) {
+    const CalledFrom beyondScope(at);
+    return atLeast(mpu, fmt("OST_LIM_GT_MAX_SPD{}", n), kTestLimit, maximumSpeed(n));
+  };
   mpu.OR("OST_LIM_GT_MAX_SPD", {beyond(1), mpu.AND("MAX_SPD2_USED", {beyond(2), secondProbe})});
 }
 
@@ -110,7 +114,8 @@ void probeRanges(const Sheet& mpu, const Bool& secondProbe, Where call = Where::
 void cascadeRange(const Sheet& check) {
   auto lowest = check.sheet("CNFG_CASC").in(R160, 42).A_NAME("SPD_SP_MIN", "CNFG_CASC.CONFIG_A.LIST_4");
   const Real highest = "CNFG_CASC.SPD_SP_MAX.A_NAME";
-  const auto error = [&](const char* name, const Above& reversed) {
+  const auto error = [&](const char* name, const Above& reversed, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return check.AND(name, {reversed.atLeast, reversed.unequal, "CNFG_CASC.USE_CASC.B_NAME", tunable(true)});
   };
   check.OR("SPD_LIM_ERR", {error("SPD_MIN_ER", above(check, "SPD_MIN_LIM", kMinGovernor, lowest)),

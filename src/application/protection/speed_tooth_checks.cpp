@@ -9,7 +9,8 @@ Bools watchProbe(const Sheet& speed, int n, Where call = Where::caller()) {
   const CalledFrom scope(call);
   const Bool slow = fmt("KESTK9T_IO.TSS_{02}.MIN_SPEED", n);
   const Bool tooth = fmt("KESTK9T_IO.TSS_{02}.TOOTH_DET", n);
-  const auto lasts = [&](const std::string& name, const Bool& state) {
+  const auto lasts = [&](const std::string& name, const Bool& state, Where at = Where::caller()) {
+    const CalledFrom lastsScope(at);
     return speed.DELAY(name, state, {.on = tunable(60.0f, 30, 300)});
   };
 

@@ -72,11 +72,13 @@ Bands criticalBands(const Sheet& setpoints) {
   auto second = valid.AND("CRIT_BAND2", {first, setpoints.B_NAME("USE_CRIT_SPD_2", wanted[2])});
   auto third = valid.AND("CRIT_BAND3", {second, setpoints.B_NAME("USE_CRIT_SPD_3", wanted[3])});
 
-  const auto limit = [&](const std::string& name, const std::string& shown, int entry) {
+  const auto limit = [&](const std::string& name, const std::string& shown, int entry, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto value = setpoints.A_NAME(name, setpoints[fmt("CONFIG_A.LIST_{}", entry)]);
     return setpoints.sheet("IFACE_IN_START").A_NAME(shown, value);
   };
-  const auto band = [&](int b, const Bool& enabled) {
+  const auto band = [&](int b, const Bool& enabled, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return Band{b, enabled, limit(fmt("CRIT_SPD_{}_MIN", b), fmt("SET_LOW{}", b), 6 + 2 * b),
                 limit(fmt("CRIT_SPD_{}_MAX", b), fmt("SET_HIGH{}", b), 5 + 2 * b)};
   };
@@ -150,7 +152,8 @@ void bandLimits(const Sheet& sheet, const Bands& bands, const Real& firstIdle, W
   const CalledFrom scope(call);
   Bools belowIdle, intoGoverning, upsideDown;
   for (const Band& band : bands) {
-    const auto reaches = [&](const char* sheetName, const Real& lower, const Real& upper) {
+    const auto reaches = [&](const char* sheetName, const Real& lower, const Real& upper, Where at = Where::caller()) {
+      const CalledFrom reachesScope(at);
       auto check = sheet.sheet(sheetName);
       return check.AND(fmt("USE_BND{}", band.number),
                        {atLeast(check, fmt("BND{}_CHK", band.number), lower, upper), kAnyIdleStart, band.enabled});

@@ -8,7 +8,8 @@ constexpr int kAnalogOutputs = 6;
 constexpr int kMonitoredSignals = 8;
 
 void measuredValues(const Sheet& taps) {
-  const auto tap = [&](int task, const std::string& name, const std::string& input) {
+  const auto tap = [&](int task, const std::string& name, const std::string& input, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     taps.in(R20, task).A_NAME(name, "AI_MUX." + input + ".A_NAME");
   };
   tap(5, "AUX2_INPUT", "AUX2_PV");

@@ -92,13 +92,15 @@ void atIdle(const Sheet& timing, const Idle& idle, const Bool& nextIdleUsed, Whe
 
 // An idle's timer is shown from the arrival there until the unit moves on.
 void timerDisplay(const Sheet& timing) {
-  const auto arrival = [&](const Idle& idle) {
+  const auto arrival = [&](const Idle& idle, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     return timing.ONE_SHOT(fmt("{}_STEP_ONE_SHOT", idle.step), timing[fmt("{}_STEP_OR.OR", idle.step)],
                            {.length = 0.16f});
   };
   auto hideAll = timing.OR("HIDE_ANY_TIMER", {"SPDC.MV_REF.OR", inStep("A07"), inStep("A08"), inStep("Z00"),
                                               inStep("Z01"), "SPDC.A00ASTEP.SFC_STEP"});
-  const auto show = [&](const Idle& idle, const Bool& movingOn) {
+  const auto show = [&](const Idle& idle, const Bool& movingOn, Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto hide = timing.OR(fmt("HIDE_IDLE{}_TIMER", idle.number), {movingOn, hideAll});
     auto shown = timing.LATCH_R(fmt("DISPLAY_IDLE{}_TIMER", idle.number), {.set = arrival(idle), .reset = hide});
     timing.sheet("IFACE_OUT_START").B_NAME(fmt("DISPLAY_IDLE{}_TMR", idle.number), shown);

@@ -253,7 +253,8 @@ void StartChart::returning(const Sheet& spdc) const {
 
 // A12: resuming from a halt. The hold at the idle below the reference is served out first.
 void StartChart::resuming(const Sheet& spdc) const {
-  const auto upTo = [&](const char* name, const std::string& level) {
+  const auto upTo = [&](const char* name, const std::string& level, Where call = Where::caller()) {
+ const CalledFrom scope(call);
     return spdc.OR(name, {spdc[level + ".A_COMPARE"], spdc[level + ".A_EQUAL"]});
   };
   auto heldLast = spdc.B_SW("AS_3_IDLES", usesIdle3,

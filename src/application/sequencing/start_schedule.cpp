@@ -55,7 +55,9 @@ Real schedule(const Sheet& timing, const Scheduled& item, Where call = Where::ca
 
 // They are set in minutes, and the chart counts seconds.
 void holdTimes(const Sheet& timing) {
-  const auto inSeconds = [&](const char* name, const Scheduled& hold, int publishingTask) {
+  const auto inSeconds = [&](const char* name, const Scheduled& hold, int publishingTask,
+                             Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto seconds = timing.when(kTimersRun).MULTIPLY(name, {schedule(timing, hold), kSixty});
     timing.sheet("IFACE_OUT_START").in(R160, publishingTask).A_NAME(name, seconds);
   };

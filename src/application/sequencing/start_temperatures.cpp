@@ -56,7 +56,9 @@ void measure(const Sheet& in, Where call = Where::caller()) {
 void classify(const Sheet& temp) {
   auto useSecond = temp.AND("USE_T2", {option("USE_TT2"), tunable(true)});
   auto useDifference = temp.AND("USE_DIFF", {option("USE_TT2"), option("USE_TT_DIFF"), tunable(true)});
-  const auto votes = [&](const std::string& state, const Bool& first, const std::string& differenceSetting) {
+  const auto votes = [&](const std::string& state, const Bool& first, const std::string& differenceSetting,
+                         Where call = Where::caller()) {
+    const CalledFrom scope(call);
     auto second = met(temp, state + "_2", state + "_2_FLT", warmerThan(2, fmt("TT2_{}_SP", state)));
     auto even = met(temp, state + "_DIFF", state + "_1_2_FLT", closerThan(differenceSetting));
     return Bools{temp["USE_HOT_CONT.B_SW"], ifUsed(temp, fmt("USE_{}_1", state), tunable(true), first),
