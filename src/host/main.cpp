@@ -56,6 +56,9 @@ int runController(Options options) {
   if (!off.finished) {
     std::cerr << "kest: the power-off gave up, since the file work had got no further for 10 s\n";
     for (const auto& file : off.unwritten) std::cerr << "kest: not written: " << file.string() << '\n';
+    for (const auto& file : off.notDurable) {
+      std::cerr << "kest: written but may not survive a power cut: " << file.string() << '\n';
+    }
     // A disk step that has not ended would hold the exit too, since its helper thread is joined as the controller goes.
     std::cout.flush();
     std::_Exit(kExitUnwritten);

@@ -46,6 +46,8 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void holdSaves() { tunables_.holdMutex(); }
   // Within the application's root.
   const std::string& tunablesFile() const { return tunables_.fileName(); }
+  // How far a save that has not ended has got.
+  persistence::Saved saveProgress() const { return tunables_.progress(); }
 
   // Writes the tunables file.
   persistence::Saved update_ee() override { return tunables_.update_ee(); }

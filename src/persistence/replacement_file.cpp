@@ -25,13 +25,14 @@ bool ReplacementFile::write(std::span<const uint8_t> bytes) {
   return good_;
 }
 
-ReplacementFile::Outcome ReplacementFile::commit() {
+ReplacementFile::Outcome ReplacementFile::commit(const std::function<void()>& named) {
   const bool synced = good_ && files_.syncFile(file_);
   const bool flushed = files_.HVOS_CloseFile(std::exchange(file_, FileId::None)) && synced;
   if (!flushed || !files_.HVOS_RenameFile(temporaryName_, name_)) {
     files_.HVOS_DeleteFile(temporaryName_);
     return flushed ? Outcome::NotRenamed : Outcome::NotFlushed;
   }
+  if (named) named();
   // Until the folder is on the disk too, a power cut can bring the old file back.
   return files_.syncDirectory(folder()) ? Outcome::Replaced : Outcome::NotSynced;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ class ReplacementFile {
   }
   bool good() const { return good_; }
 
-  // Forces the content onto the disk, and only then gives it the file's name.
-  Outcome commit();
+  // Forces the content onto the disk, and only then gives it the file's name. `named` is called once it has that name,
+  // before its folder is forced to the disk too.
+  Outcome commit(const std::function<void()>& named = {});
   void abandon();
 
   const std::string& temporaryName() const { return temporaryName_; }

@@ -215,7 +215,9 @@ bool TunablesStore::UpdatePersistantCurves(ReplacementFile& file) {
 
 Saved TunablesStore::commit(ReplacementFile& file) {
   using enum ReplacementFile::Outcome;
-  switch (file.commit()) {
+  const ReplacementFile::Outcome outcome = file.commit([this] { named_ = true; });
+  named_ = false;
+  switch (outcome) {
     case Replaced: return Saved::Yes;
     case NotSynced:
       reportError(platform_, "Error syncing the folder of EE file " + fileName_);

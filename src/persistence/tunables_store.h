@@ -53,6 +53,10 @@ class TunablesStore {
   // The same, for a caller that holds the mutex.
   Saved updateHoldingMutex();
 
+  // What a save that has not ended has come to so far: No until the new file has its name, and NotDurably while its
+  // folder is being forced to the disk.
+  Saved progress() const { return named_ ? Saved::NotDurably : Saved::No; }
+
   const std::string& fileName() const { return fileName_; }
 
  private:
@@ -87,6 +91,7 @@ class TunablesStore {
   platform::SemaphoreId update_ee_Mutex = platform::SemaphoreId::None;
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
+  bool named_ = false;   // the file being written has its name, and only the folder is yet to reach the disk
 };
 
 }  // namespace kest::persistence

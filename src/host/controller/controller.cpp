@@ -100,8 +100,9 @@ PowerOff Controller::powerOff() {
 
   PowerOff unfinished{.finished = false};
   if (savesHeld_ != loads_) {
-    unfinished.unwritten.push_back(
-        fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
+    const bool named = module_->saveProgress() == persistence::Saved::NotDurably;
+    (named ? unfinished.notDurable : unfinished.unwritten)
+        .push_back(fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
   }
   std::ranges::copy(fileSystem.filesBeingWritten(), std::back_inserter(unfinished.unwritten));
   return unfinished;

@@ -32,7 +32,8 @@ struct ControllerOptions {
 
 struct PowerOff {
   bool finished = true;
-  std::vector<std::filesystem::path> unwritten;  // where it gave up: the files that it knows to be unfinished
+  std::vector<std::filesystem::path> unwritten;   // where it gave up: the files that it knows to be unfinished
+  std::vector<std::filesystem::path> notDurable;  // and those that have their new content, but not yet for sure
 };
 
 // Its functions are called from outside all tasks. Files, board inputs and the clock survive a restart of the module.

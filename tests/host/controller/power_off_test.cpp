@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,17 +12,23 @@
 
 namespace {
 
-// A disk that takes its time over each fsync, or that stalls in one until it is let go.
+// A disk that takes its time over each fsync, or that stalls in one until it is let go: in any, or in a folder's only.
 std::atomic<int> syncsBegun = 0;
 std::atomic<int> syncSeconds = 0;
 std::atomic<bool> syncsStall = false;
+std::atomic<bool> folderSyncsStall = false;
+
+bool isFolder(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 }  // namespace
 
 extern "C" int fsync(int fd) {
   ++syncsBegun;
   std::this_thread::sleep_for(std::chrono::seconds(syncSeconds));
-  while (syncsStall) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (syncsStall || (folderSyncsStall && isFolder(fd))) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
@@ -40,6 +47,7 @@ class PowerOffTest : public testing::Test {
   void TearDown() override {
     syncSeconds = 0;
     syncsStall = false;
+    folderSyncsStall = false;
   }
 
   void powerOn() {
@@ -88,6 +96,21 @@ TEST_F(PowerOffTest, GivesUpOnAStalledDiskAndNamesWhatItLeavesUnwritten) {
   EXPECT_FALSE(off.finished);
   const std::filesystem::path file = tunablesFile();
   EXPECT_THAT(off.unwritten, ElementsAre(file, std::filesystem::path(file).concat(".tmp")));
+  EXPECT_THAT(off.notDurable, IsEmpty());
+}
+
+// The new file has its name by then, so a restart loads it; only a power cut could still bring the old one back.
+TEST_F(PowerOffTest, GivesUpOnAStalledFolderAndSaysThatTheFileIsWrittenButNotForSure) {
+  folderSyncsStall = true;
+  beginSave(42.5f);
+  const PowerOff off = controller->powerOff();
+  folderSyncsStall = false;
+  EXPECT_FALSE(off.finished);
+  EXPECT_THAT(off.unwritten, IsEmpty());
+  EXPECT_THAT(off.notDurable, ElementsAre(tunablesFile()));
+
+  powerOn();
+  EXPECT_EQ(controller->module().values().at<float>(setting()), 42.5f);
 }
 
 }  // namespace
