@@ -101,8 +101,8 @@ class Definition:
 
 
 class Client:
-    def __init__(self, port, timeout=20):
-        self.socket = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    def __init__(self, address, timeout=20):
+        self.socket = socket.create_connection(address, timeout=timeout)
         self.stream = self.socket.makefile("rb")
         try:
             self.send(0, b"\0")

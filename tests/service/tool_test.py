@@ -2,6 +2,7 @@
 
 import gzip
 import math
+import random
 import socket
 import struct
 import subprocess
@@ -47,9 +48,13 @@ class ToolTest(unittest.TestCase):
         self.items = self.definition.items
 
     def start(self):
-        with socket.create_server(("127.0.0.1", 0)) as probe:
-            self.port = probe.getsockname()[1]
-        options = ["--off-target", "--state", self.state, "--port-offset", str(self.port - 666)]
+        # A port found free is not held until the program binds it, so on the shared 127.0.0.1 another test's program
+        # could take it, and that test's tools would sit among this program's sessions. A loopback address of its own
+        # keeps every port of the program apart; tools still connect from 127.0.0.1.
+        host = f"127.{random.randrange(1, 256)}.{random.randrange(256)}.{random.randrange(1, 255)}"
+        with socket.create_server((host, 0)) as probe:
+            self.address = probe.getsockname()
+        options = ["--off-target", "--state", self.state, "--listen", host, "--port-offset", str(self.address[1] - 666)]
         self.program = subprocess.Popen([KEST, *options], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         self.addCleanup(self.stop, self.program)
 
@@ -62,7 +67,7 @@ class ToolTest(unittest.TestCase):
         return self.log.read()
 
     def connect(self):
-        tool = eventually("a connect is answered", lambda: Client(self.port))
+        tool = eventually("a connect is answered", lambda: Client(self.address))
         self.addCleanup(tool.close)
         return tool
 
@@ -221,13 +226,13 @@ class ToolTest(unittest.TestCase):
         self.assertNotEqual(self.tool.results(0x23, struct.pack(">I", trips.counter)), bytes(4))
 
     def test_peers_that_hang_up_or_stall_lock_no_tool_out(self):
-        stalled = socket.create_connection(("127.0.0.1", self.port))
+        stalled = socket.create_connection(self.address)
         stalled.sendall(b"\1\0")
         self.addCleanup(stalled.close)
         for _ in range(8):
-            socket.create_connection(("127.0.0.1", self.port)).close()
+            socket.create_connection(self.address).close()
         # Today's fault held a new tool off for 22 s.
-        tool = Client(self.port, timeout=5)
+        tool = Client(self.address, timeout=5)
         self.addCleanup(tool.close)
         self.assertEqual(tool.results(0x12), b"\0")
         self.assertEqual(self.tool.results(0x12), b"\0")
@@ -235,7 +240,7 @@ class ToolTest(unittest.TestCase):
     def test_a_tool_that_hangs_up_is_answered_first_and_a_ninth_is_reset(self):
         def ninth_connects():
             try:
-                Client(self.port, timeout=5).close()
+                Client(self.address, timeout=5).close()
             except ConnectionError:
                 pass  # refused while the last slot still held frames to answer
 
@@ -244,7 +249,7 @@ class ToolTest(unittest.TestCase):
         setting = self.items["ACT_MUX.HP2_MA_0.SEL_3"]
         # Today's fault made 1 write in 10.
         for value in range(1, 6):
-            writer = Client(self.port)
+            writer = Client(self.address)
             writer.send(1, b"\x25" + setting.encode(value))
             writer.close()
             ninth_connects()
@@ -253,7 +258,7 @@ class ToolTest(unittest.TestCase):
                 time.sleep(0.01)
             self.assertEqual(self.tool.read(setting), value)
 
-        pinger = Client(self.port)
+        pinger = Client(self.address)
         for _ in range(40):
             pinger.send(1, b"\0")
         pinger.socket.shutdown(socket.SHUT_WR)
@@ -265,7 +270,7 @@ class ToolTest(unittest.TestCase):
         # Not an orderly close, which a tool could take for a session that was served. The reset may come before the
         # connect has returned.
         with self.assertRaises(ConnectionResetError):
-            with socket.create_connection(("127.0.0.1", self.port), timeout=5) as ninth:
+            with socket.create_connection(self.address, timeout=5) as ninth:
                 ninth.recv(1)
 
     def test_a_reset_follows_a_shutdown_and_restarts_the_control(self):
