@@ -81,7 +81,8 @@ TEST_F(StartStopTest, AStopNeedsThePermissiveUntilASlipHasLockedTheOutputs) {
 // The monitor's count of passes since the slip, and its announcement, are the loaded module's: a restart keeps them.
 TEST_F(StartStopTest, AfterARestartASlipLocksTheOutputsAtTheMonitorsFirstPassAndIsAnnouncedOnce) {
   const auto slip = [&] {
-    unit.queue.runFor(1s);  // the slip monitor begins late
+    unit.queue.runFor(1500ms);  // the slip monitor begins late
+    EXPECT_TRUE(outputsLive());
     unit.takeReports();
     controller.kernel.withhold(controller.kernel.taskNameToId("_R40"), true);
     ASSERT_TRUE(unit.queue.runUntil([&] { return !controller.module().state().VmeMasterController; }, 1s));
