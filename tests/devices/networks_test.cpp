@@ -46,6 +46,28 @@ TEST_F(Networks, ShowBusFaultsAndRecover) {
   EXPECT_GE(network1.take(0x080).size(), 20u);
 }
 
+// A device that sends every 30 ms leaves the bus silent for 20 ms, the alarm's time-out, between its frames.
+TEST_F(Networks, ALinkSilentForItsTimeOutsRaisesTheAlarmAndThenTheErrorUntilTheReset) {
+  sheet = "CNFG_CAN1";
+  const auto traffic = [&](int everyFrames, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (frame % everyFrames == 0) network1.send(canFrame(0x701, {5}));
+      script({"run 0.01"});
+    }
+  };
+  script({"run 5", "set %.P_STAT.A_TIMEOUT 20", "set %.P_STAT.E_TIMEOUT 40", "set %.CAN1_RST.IN_3 1"});
+  traffic(2, 10);
+  script({"set %.CAN1_RST.IN_3 0"});
+  traffic(2, 50);
+  script({"expect %.P_STAT.LNK_ALM == 0"});
+  traffic(3, 30);
+  script({"expect %.P_STAT.LNK_ALM == 1", "expect %.P_STAT.LNK_ERR == 0"});
+  traffic(5, 30);
+  script({"expect %.P_STAT.LNK_ERR == 1"});
+  traffic(2, 10);
+  script({"expect %.P_STAT.LNK_ALM == 1", "expect %.P_STAT.LNK_ERR == 1"});
+}
+
 TEST_F(Networks, FlashGreenByTheirState) {
   const auto litFrames = [&] {  // in one cycle of 1.2 s
     int lit = 0;

@@ -72,6 +72,10 @@ class SlaveTest : public Station {
     EXPECT_TRUE(coils[9]);
     EXPECT_EQ(master.call(modbus_read_input_bits, 0, 4, bits.data()), 4);
     EXPECT_THAT(bits, ElementsAre(0, 0, 1, 0));
+    std::vector<uint8_t> manyBits(1889);
+    EXPECT_EQ(master.call(modbus_read_input_bits, 0, 1888, manyBits.data()), 1888);
+    EXPECT_EQ(manyBits[2], 1);
+    EXPECT_EQ(master.call(modbus_read_input_bits, 0, 1889, manyBits.data()), -EMBXILVAL);
 
     EXPECT_EQ(master.call(modbus_write_registers, 1, 2, words.data()), 2);
     EXPECT_EQ(master.call(modbus_write_register, 0, 500), 1);
@@ -97,8 +101,8 @@ TEST_F(SlaveTest, ServesLibmodbusOverTcp) {
   const Wire wire = connect();
   expectFullService(LibmodbusMaster::tcp(rig.queue, wire, 2));
   EXPECT_EQ(wire.exchange(rig.queue, "00 01 00 00 00 06 02 08 00 00 A5 37"), "00 01 00 00 00 06 02 08 00 00 A5 37");
-  EXPECT_EQ(values[slave.transactionCount], 12);
-  EXPECT_EQ(values[slave.errorCount], 3);
+  EXPECT_EQ(values[slave.transactionCount], 14);
+  EXPECT_EQ(values[slave.errorCount], 4);
 }
 
 TEST_F(SlaveTest, ServesLibmodbusOverRtu) {

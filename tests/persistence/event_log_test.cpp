@@ -30,14 +30,13 @@ struct RunningLog {
   ~RunningLog() { rig.stopTasks(); }
 
   // The texts are gone before their lines are written.
+  void queue(int first, int last) {
+    for (int k = first; k <= last; ++k) {
+      log.SendEventlogEntry(kTime, ("SEL_" + std::to_string(k) + ",100%s,,500").c_str());
+    }
+  }
   void send(int first, int last) {
-    rig.spawn(
-        [=, this] {
-          for (int k = first; k <= last; ++k) {
-            log.SendEventlogEntry(kTime, ("SEL_" + std::to_string(k) + ",100%s,,500").c_str());
-          }
-        },
-        11);
+    rig.spawn([=, this] { queue(first, last); }, 11);
     rig.runFor(100ms);
   }
   std::string file() const { return rig.folder.read("ae_eventlog.csv"); }
@@ -52,6 +51,22 @@ TEST(EventLogTest, WritesWhatTheQueueHoldsAndNotesTheRest) {
   running.send(104, 104);
   EXPECT_EQ(running.file(),
             lines(1, 100) + "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n" + lines(104, 104));
+}
+
+// A burst of trips may fill the queue again while the note of the last losses is on its way to the disk.
+TEST(EventLogTest, EventsLostWhileTheNoteIsWrittenAreNotedNextTime) {
+  RunningLog running;
+  bool burst = false;
+  running.rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "write" && !burst && running.file() == lines(1, 100)) {
+      burst = true;
+      running.queue(105, 205);
+    }
+  };
+  running.send(1, 103);
+  EXPECT_TRUE(burst);
+  EXPECT_EQ(running.file(), lines(1, 100) + "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n" +
+                                lines(105, 204) + "1 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
 
 TEST(EventLogTest, RotatesAtTheLimitAndStartsANewLineAfterATornOne) {

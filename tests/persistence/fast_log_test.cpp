@@ -89,6 +89,14 @@ TEST_F(FastLogTest, AWrappedRingIsPrintedFromItsOldestLine) {
   EXPECT_EQ(file["Slow"].samples.size(), 793u);
 }
 
+TEST_F(FastLogTest, ANewCaptureStartsOnAnEmptyRing) {
+  record(12'711);
+  ASSERT_TRUE(full);
+  record(50);
+  EXPECT_FALSE(full);
+  EXPECT_EQ(printed()["Speed"].samples, series(0, 50));
+}
+
 TEST_F(FastLogTest, TheRateIsTakenAtTheStartOfACapture) {
   rate = 5;
   frame(0, true, false);

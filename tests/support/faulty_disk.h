@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/library/host_file_system.h"
@@ -46,6 +48,8 @@ class FaultyDisk final : public platform::FileSystem {
 
   // The name of every operation so far.
   std::vector<std::string> operations;
+  // Called with the name of each operation as it begins: for what the rest of the system does meanwhile.
+  std::function<void(std::string_view operation)> beforeOperation;
 
   FileId open(std::string_view path, platform::OpenMode mode) override {
     return works("open") ? opened(real_.open(path, mode), path) : FileId::None;
@@ -106,6 +110,7 @@ class FaultyDisk final : public platform::FileSystem {
 
  private:
   bool works(const char* operation) {
+    if (beforeOperation) beforeOperation(operation);
     const bool due = fault_ != DiskFault::None && !struck_ && operations.size() == strikesAt_;
     operations.emplace_back(operation);
     if (due && fault_ == DiskFault::PowerCut) cutPower();
