@@ -38,9 +38,10 @@ int runController(Options options) {
   options.controller.stateFolder = state.path();
 
   EventQueue queue;
-  options.controller.switchedOff = [&] { return power.isOff(); };
+  const auto switchedOff = [&power] { return power.isOff(); };
+  options.controller.switchedOff = switchedOff;
   Controller controller(queue, std::move(options.controller));
-  Console console(controller, std::cout, [&] { return power.isOff(); });
+  Console console(controller, std::cout, switchedOff);
 
   queue.shutOutside(options.script.has_value());
   if (!options.script) queue.pace();
