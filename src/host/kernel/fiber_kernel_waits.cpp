@@ -122,7 +122,10 @@ void FiberKernel::offloadOwned(std::function<void()> work) {
     handover->ended.store(true, std::memory_order_release);
     ::eventfd_write(handover->done.get(), 1);
   }).detach();
-  while (!handover->ended.load(std::memory_order_acquire)) waitForDescriptor(handover->done.get(), POLLIN);
+  // The task gives way at least once, also when the work has ended already: a step that may block lets the others run.
+  do {
+    waitForDescriptor(handover->done.get(), POLLIN);
+  } while (!handover->ended.load(std::memory_order_acquire));
 }
 
 FiberKernel::Semaphore* FiberKernel::find(SemaphoreId id) {
