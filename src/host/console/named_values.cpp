@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <numeric>
 #include <set>
 
@@ -83,11 +84,12 @@ void NamedValues::write(const NamedValue& named, const Word& word) {
   }
 
   requireStarted(controller_);
-  bool accepted = false;
-  controller_.call([&](module::Module& module) {
-    accepted = std::visit([&](const auto& typed) { return module.tune(named.row->slot, typed); }, value);
+  const auto accepted = std::make_shared<bool>(false);
+  const bool returned = controller_.call([accepted, slot = named.row->slot, value](module::Module& module) {
+    *accepted = std::visit([&](const auto& typed) { return module.tune(slot, typed); }, value);
   });
-  if (!accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
+  if (!returned && controller_.isSwitchedOff()) return;  // the write goes on into the power-off
+  if (!*accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
 }
 
 void NamedValues::list(std::string_view prefix, std::ostream& out) const {
