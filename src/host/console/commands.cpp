@@ -61,7 +61,10 @@ void Console::until(Arguments arguments) {
   throw Mistake(named.name + " " + condition.text() + " within " + arguments[3].text + " s", values_.show(named));
 }
 
-void Console::names(Arguments arguments) { values_.list(arguments.empty() ? "" : arguments[0].text, out_); }
+void Console::names(Arguments arguments) {
+  const size_t listed = values_.list(arguments.empty() ? "" : arguments[0].text, out_);
+  if (listed == 0 && !arguments.empty()) throw Mistake("a name that begins with " + arguments[0].shown(), "none");
+}
 
 // A power-off while a command waits lets its task go on, and says itself what has come of it.
 void Console::save(Arguments) {

@@ -92,12 +92,14 @@ void NamedValues::write(const NamedValue& named, const Word& word) {
   if (!*accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
 }
 
-void NamedValues::list(std::string_view prefix, std::ostream& out) const {
+size_t NamedValues::list(std::string_view prefix, std::ostream& out) const {
   ValueMemory defaults(tables_.layout);
   for (const EeTableEntry& entry : tables_._eeinittab) loadDefault(defaults, entry);
 
+  size_t count = 0;
   forEach([&](const NamedValue& named) {
     if (!named.name.starts_with(prefix)) return;
+    ++count;
     out << named.name << '\t' << nameOf(named.type()) << '\t' << nameOf(named.row ? named.row->group : RateGroup::None);
     if (isTunable(named)) {
       const auto limits = limitsOf(named);
@@ -106,6 +108,7 @@ void NamedValues::list(std::string_view prefix, std::ostream& out) const {
     }
     out << '\n';
   });
+  return count;
 }
 
 void NamedValues::forEach(const std::function<void(const NamedValue&)>& visit) const {

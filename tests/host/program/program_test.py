@@ -87,7 +87,7 @@ class ProgramTest(unittest.TestCase):
         for arguments in ["--fast", "--stay", "extra", "account", "--port-offset -1", "--port-offset 65000",
                           "--listen here", "--peer 1.2.3.4", "--peer 1.2.3.4=127.0.0.1:70000", "--can 2=/dev/null",
                           "--serial /nowhere", "--script - --peer 1.2.3.4=127.0.0.1:1", "--state /dev/null/state",
-                          "--script /nowhere", "--serial /dev/null", "--can 1=/dev/null"]:
+                          "--script /nowhere", "--script /", "--serial /dev/null", "--can 1=/dev/null"]:
             with self.subTest(arguments):
                 result = kest(*arguments.split())
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
