@@ -38,8 +38,10 @@ int runController(Options options) {
   options.controller.stateFolder = state.path();
 
   EventQueue queue;
+  const auto switchedOff = [&power] { return power.isOff(); };
+  options.controller.switchedOff = switchedOff;
   Controller controller(queue, std::move(options.controller));
-  Console console(controller, std::cout, [&] { return power.isOff(); });
+  Console console(controller, std::cout, switchedOff);
 
   queue.shutOutside(options.script.has_value());
   if (!options.script) queue.pace();
@@ -53,13 +55,13 @@ int runController(Options options) {
     console.serve(STDIN_FILENO, std::cerr);
   }
   const PowerOff off = controller.powerOff();
-  if (!off.finished) {
-    std::cerr << "kest: the power-off gave up, since the file work had got no further for 10 s\n";
-    for (const auto& file : off.unwritten) std::cerr << "kest: not written: " << file.string() << '\n';
-    for (const auto& file : off.notDurable) {
-      std::cerr << "kest: written but may not survive a power cut: " << file.string() << '\n';
-    }
-    // A disk step that has not ended would hold the exit too, since its helper thread is joined as the controller goes.
+  if (!off.finished) std::cerr << "kest: the power-off gave up, since the file work had got no further for 10 s\n";
+  for (const auto& file : off.unwritten) std::cerr << "kest: not written: " << file.string() << '\n';
+  for (const auto& file : off.notDurable) {
+    std::cerr << "kest: written but may not survive a power cut: " << file.string() << '\n';
+  }
+  if (!off.finished || !off.unwritten.empty() || !off.notDurable.empty()) {
+    // Nothing that the disk may still hold is waited for, or unwound.
     std::cout.flush();
     std::_Exit(kExitUnwritten);
   }

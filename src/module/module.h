@@ -53,7 +53,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   void holdSaves() { tunables_.holdMutex(); }
   // Within the application's root.
   const std::string& tunablesFile() const { return tunables_.fileName(); }
-  // How far a save that has not ended has got.
+  // What the last save of the tunables has come to, so far when it has not ended.
   persistence::Saved saveProgress() const { return tunables_.progress(); }
 
   // Writes the tunables file.

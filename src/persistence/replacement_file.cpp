@@ -10,10 +10,12 @@ ReplacementFile::ReplacementFile(platform::Files& files, std::string name, std::
     : files_(files), name_(std::move(name)), temporaryName_(std::move(temporaryName)) {}
 
 bool ReplacementFile::create(platform::FileMode mode) {
-  // A leftover that somebody has made read-only would block every later write.
+  // A leftover that somebody has made read-only would block every later write. It goes, since a writer that never
+  // ended, on a disk that stopped answering, may still hold it: what that writer does later must not reach this file.
   if (const FileId leftover = files_.HVOS_OpenFileRead(temporaryName_); leftover != FileId::None) {
     files_.HVOS_SetFileAttributes(leftover, platform::FileAttribute::ClearReadOnly);
     files_.HVOS_CloseFile(leftover);
+    files_.HVOS_DeleteFile(temporaryName_);
   }
   file_ = files_.HVOS_CreateFileWrite(temporaryName_, mode);
   good_ = file_ != FileId::None;

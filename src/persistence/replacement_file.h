@@ -13,7 +13,7 @@
 namespace kest::persistence {
 
 // A created file ends with `commit` or `abandon`; both wait, so the destructor does neither. A temporary file that a
-// deleted task or a power cut leaves behind is never read, and the next writer empties it.
+// deleted task or a power cut leaves behind is never read, and the next writer replaces it with a new one.
 class ReplacementFile {
  public:
   enum class Outcome {

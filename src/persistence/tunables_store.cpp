@@ -61,7 +61,7 @@ void TunablesStore::init_eeram() {
     restore();
   } else {
     loadDefaults();
-    WriteEETable();
+    progress_ = WriteEETable();
   }
 }
 
@@ -74,10 +74,12 @@ Saved TunablesStore::update_ee() {
 
 Saved TunablesStore::updateHoldingMutex() {
   bindings_._SYS_INFO_EE_BUSY = true;
+  progress_ = Saved::No;
 
   const bool changed = rowsChanged() || CheckCorvalinVars() || dirty_;
   const bool fileDiffers = CheckCurves();
   const Saved saved = changed || fileDiffers ? WriteEETable() : Saved::Yes;
+  progress_ = saved;
 
   platform_.os.HVOS_SleepMillisec(kBusyHoldMs);
   bindings_._SYS_INFO_EE_BUSY = false;
@@ -147,6 +149,7 @@ bool TunablesStore::CheckCurves() {
 
 Saved TunablesStore::WriteEETable() {
   dirty_ = true;
+  progress_ = Saved::No;
   ReplacementFile file(platform_.files, fileName_, fileName_ + ".tmp");
   // The operator's password is among the values.
   if (!file.create(platform::FileMode::OwnerOnly)) {
@@ -215,8 +218,7 @@ bool TunablesStore::UpdatePersistantCurves(ReplacementFile& file) {
 
 Saved TunablesStore::commit(ReplacementFile& file) {
   using enum ReplacementFile::Outcome;
-  const ReplacementFile::Outcome outcome = file.commit([this] { named_ = true; });
-  named_ = false;
+  const ReplacementFile::Outcome outcome = file.commit([this] { progress_ = Saved::NotDurably; });
   switch (outcome) {
     case Replaced: return Saved::Yes;
     case NotSynced:

@@ -53,9 +53,9 @@ class TunablesStore {
   // The same, for a caller that holds the mutex.
   Saved updateHoldingMutex();
 
-  // What a save that has not ended has come to so far: No until the new file has its name, and NotDurably while its
-  // folder is being forced to the disk.
-  Saved progress() const { return named_ ? Saved::NotDurably : Saved::No; }
+  // What the last save has come to, and so far when it has not ended (or never will, since a stop gave it up): No
+  // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any.
+  Saved progress() const { return progress_; }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -91,7 +91,7 @@ class TunablesStore {
   platform::SemaphoreId update_ee_Mutex = platform::SemaphoreId::None;
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
-  bool named_ = false;   // the file being written has its name, and only the folder is yet to reach the disk
+  Saved progress_ = Saved::Yes;
 };
 
 }  // namespace kest::persistence

@@ -1,7 +1,9 @@
 #include "persistence/tunables_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 
+#include "host/kernel/descriptor.h"
 #include "small_application.h"
 #include "support/rig.h"
 
@@ -129,6 +131,21 @@ TEST_F(Tunables, ASaveAfterAFailedOneWritesAgain) {
     boot();
     EXPECT_EQ(values[kCount], after);
   }
+}
+
+// A save that a stop gave up may still hold its temporary file, as on a disk that had stopped answering, and write to
+// it once the disk answers again. That must not reach a later save.
+TEST_F(Tunables, ALateWriteOfAnAbandonedSaveMissesTheNextOne) {
+  boot();
+  rig.folder.write("APP.ee.tmp", "left by a save that never ended");
+  const host::Descriptor abandoned(::open((rig.folder.path() / "APP.ee.tmp").c_str(), O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(abandoned);
+  tune(10);
+  EXPECT_EQ(save(), Saved::Yes);
+  ASSERT_EQ(::pwrite(abandoned.get(), "late", 4, 0), 4);
+  tune(0);
+  boot();
+  EXPECT_TRUE(tunedTo(10));
 }
 
 TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <limits>
+#include <memory>
 
 #include "host/console/console.h"
 #include "host/console/mistake.h"
@@ -60,28 +61,34 @@ void Console::until(Arguments arguments) {
   throw Mistake(named.name + " " + condition.text() + " within " + arguments[3].text + " s", values_.show(named));
 }
 
-void Console::names(Arguments arguments) { values_.list(arguments.empty() ? "" : arguments[0].text, out_); }
+void Console::names(Arguments arguments) {
+  const size_t listed = values_.list(arguments.empty() ? "" : arguments[0].text, out_);
+  if (listed == 0 && !arguments.empty()) throw Mistake("a name that begins with " + arguments[0].shown(), "none");
+}
 
+// A power-off while a command waits lets its task go on, and says itself what has come of it.
 void Console::save(Arguments) {
   requireStarted(controller_);
   using persistence::Saved;
-  Saved saved = Saved::No;
-  controller_.call([&](module::Module& module) { saved = module.update_ee(); });
-  if (saved == Saved::No) throw Mistake("the tunables to be saved", "that their file could not be written");
-  if (saved == Saved::NotDurably) {
+  const auto saved = std::make_shared<Saved>(Saved::No);
+  if (!controller_.call([saved](module::Module& module) { *saved = module.update_ee(); }) && ended()) return;
+  if (*saved == Saved::No) throw Mistake("the tunables to be saved", "that their file could not be written");
+  if (*saved == Saved::NotDurably) {
     throw Mistake("the tunables to be saved", "that their file was written but may not survive a power cut");
   }
 }
 
 void Console::stop(Arguments) {
   requireStarted(controller_);
-  if (!controller_.stop()) throw Mistake("the module to stop", "that the application withholds its stop permissive");
+  if (!controller_.stop() && !ended()) {
+    throw Mistake("the module to stop", "that the application withholds its stop permissive");
+  }
 }
 
 void Console::start(Arguments) {
   controller_.finishRestart();
   if (controller_.isStarted()) throw Mistake("a stopped module", "a started one");
-  if (!controller_.start()) throw Mistake("the module to start", "that it failed");
+  if (!controller_.start() && !ended()) throw Mistake("the module to start", "that it failed");
 }
 
 void Console::call(Arguments arguments) {
@@ -103,7 +110,7 @@ void Console::call(Arguments arguments) {
       numbers.reals.at(k) = std::get<float>(parseValue(given[k], ValueType::Real));
     }
   }
-  if (!controller_.call([&](module::Module&) { function->call(numbers); })) {
+  if (!controller_.call([function = *function, numbers](module::Module&) { function.call(numbers); }) && !ended()) {
     throw Mistake(arguments[0].text + " to return", "that it did not");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <numeric>
 #include <set>
 
@@ -83,19 +84,22 @@ void NamedValues::write(const NamedValue& named, const Word& word) {
   }
 
   requireStarted(controller_);
-  bool accepted = false;
-  controller_.call([&](module::Module& module) {
-    accepted = std::visit([&](const auto& typed) { return module.tune(named.row->slot, typed); }, value);
+  const auto accepted = std::make_shared<bool>(false);
+  const bool returned = controller_.call([accepted, slot = named.row->slot, value](module::Module& module) {
+    *accepted = std::visit([&](const auto& typed) { return module.tune(slot, typed); }, value);
   });
-  if (!accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
+  if (!returned && controller_.isSwitchedOff()) return;  // the write goes on into the power-off
+  if (!*accepted) throw Mistake("a value that " + named.name + " accepts", word.shown());
 }
 
-void NamedValues::list(std::string_view prefix, std::ostream& out) const {
+size_t NamedValues::list(std::string_view prefix, std::ostream& out) const {
   ValueMemory defaults(tables_.layout);
   for (const EeTableEntry& entry : tables_._eeinittab) loadDefault(defaults, entry);
 
+  size_t count = 0;
   forEach([&](const NamedValue& named) {
     if (!named.name.starts_with(prefix)) return;
+    ++count;
     out << named.name << '\t' << nameOf(named.type()) << '\t' << nameOf(named.row ? named.row->group : RateGroup::None);
     if (isTunable(named)) {
       const auto limits = limitsOf(named);
@@ -104,6 +108,7 @@ void NamedValues::list(std::string_view prefix, std::ostream& out) const {
     }
     out << '\n';
   });
+  return count;
 }
 
 void NamedValues::forEach(const std::function<void(const NamedValue&)>& visit) const {

@@ -33,8 +33,8 @@ class NamedValues {
   // Throws Mistake for a word that gives no value of its type, for what is no tunable or board input, and for a value
   // outside its limits.
   void write(const NamedValue& named, const Word& word);
-  // A line for each name with this beginning.
-  void list(std::string_view prefix, std::ostream& out) const;
+  // A line for each name with this beginning. The count is the result.
+  size_t list(std::string_view prefix, std::ostream& out) const;
 
  private:
   struct Limits {

@@ -133,6 +133,7 @@ Condition::Condition(ValueType type, const Word& relation, const Word& value) {
 
 void Condition::tolerate(const Word& tolerance) {
   if (std::holds_alternative<TextSlot>(expected_)) throw Mistake("no tolerance for a text", tolerance.shown());
+  if (std::holds_alternative<bool>(expected_)) throw Mistake("no tolerance for a boolean", tolerance.shown());
   tolerance_ = parseUpTo(tolerance, std::numeric_limits<double>::max(), "a tolerance of 0 or more");
   text_ += " give or take " + tolerance.text;
 }

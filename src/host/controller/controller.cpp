@@ -13,6 +13,7 @@ namespace {
 using module::Result;
 
 constexpr Time kLongestRestart = std::chrono::minutes(2);
+constexpr Time kLongestCall = std::chrono::minutes(10);
 constexpr Time kLongestFileStep = std::chrono::seconds(10);
 
 }  // namespace
@@ -24,7 +25,8 @@ Controller::Controller(EventQueue& queue, ControllerOptions options)
       sockets(kernel, std::move(options.network)),
       serialPort(kernel, std::move(options.serialDevice)),
       site_(options.site),
-      program_(options.program ? *options.program : generated::program()) {
+      program_(options.program ? *options.program : generated::program()),
+      switchedOff_(std::move(options.switchedOff)) {
   library.symbols().HVPMGetAccountLevel = [this, accounts = Accounts(options.stateFolder)](std::string_view name,
                                                                                            std::string_view password) {
     return accounts.HVPMGetAccountLevel(kernel, name, password);
@@ -43,29 +45,30 @@ bool Controller::start() {
   finishRestart();
   if (isStarted()) return false;
   loadModule();
-  Result result = Result::Failed;
-  call([&](module::Module& module) { result = module.tRGStart(); });
-  return result == Result::Done;
+  const auto result = std::make_shared<Result>(Result::Failed);
+  call([result](module::Module& module) { *result = module.tRGStart(); });
+  return *result == Result::Done;
 }
 
 bool Controller::stop() {
-  Result result = Result::Failed;
-  call([&](module::Module& module) {
+  const auto result = std::make_shared<Result>(Result::Failed);
+  call([this, result](module::Module& module) {
     restarting_ = true;  // a request that comes now is too late
-    result = module.tRGEnd();
+    *result = module.tRGEnd();
     restarting_ = false;
   });
-  if (result == Result::Done) reclaim();
-  return result == Result::Done;
+  if (*result == Result::Done) reclaim();
+  return *result == Result::Done;
 }
 
 bool Controller::call(std::function<void(module::Module&)> body) {
   finishRestart();
-  return kernel.call([&] { body(*module_); });
+  return kernel.call([this, body = std::move(body)] { body(*module_); }, kLongestCall, FiberKernel::kCallerPriority,
+                     [this] { return isSwitchedOff(); });
 }
 
 void Controller::finishRestart() {
-  kernel.queue().runUntil([this] { return !restarting_; }, kLongestRestart);
+  kernel.queue().runUntil([this] { return !restarting_ || isSwitchedOff(); }, kLongestRestart);
 }
 
 PowerOff Controller::powerOff() {
@@ -81,31 +84,33 @@ PowerOff Controller::powerOff() {
     return (oldest && queue.now() - *oldest >= kLongestFileStep) || queue.now() - lastEnd >= kLongestFileStep;
   };
   const auto finished = [this] {
-    return savesHeld_ == loads_ && !module_->state()._SYS_INFO_EE_BUSY && !kernel.isOffloading() &&
-           fileSystem.openCount() == 0;
+    // A stop ends every task that saves, but the busy flag stays set by a save that it has given up.
+    const bool saving = isStarted() && module_->state()._SYS_INFO_EE_BUSY;
+    return savesHeld_ == loads_ && !saving && !kernel.isOffloading() && fileSystem.openCount() == 0;
   };
   queue.runUntil([&] {
     // Again and again, since a start may be under way, and with it a new module.
     module_->lockOutputs();
     kernel.HVClkDisconnect();
     if (std::exchange(savesToHold_, loads_) != loads_) {
-      kernel.taskSpawn("tPowerOff", FiberKernel::kCallerPriority, 0, [this, load = loads_] {
+      // More urgent than a stop that waits for the same save, so that no save begins after this.
+      kernel.taskSpawn("tPowerOff", FiberKernel::kCallerPriority - 1, 0, [this, load = loads_] {
         module_->holdSaves();
         savesHeld_ = load;
       });
     }
     return finished() || stalled();
   });
-  if (finished()) return {};
 
-  PowerOff unfinished{.finished = false};
-  if (savesHeld_ != loads_) {
-    const bool named = module_->saveProgress() == persistence::Saved::NotDurably;
-    (named ? unfinished.notDurable : unfinished.unwritten)
+  PowerOff off{.finished = finished()};
+  // The save that it gave up on, or the last one, which may have failed, or been given up by a stop.
+  const persistence::Saved saved = module_->saveProgress();
+  if (saved != persistence::Saved::Yes) {
+    (saved == persistence::Saved::NotDurably ? off.notDurable : off.unwritten)
         .push_back(fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
   }
-  std::ranges::copy(fileSystem.filesBeingWritten(), std::back_inserter(unfinished.unwritten));
-  return unfinished;
+  if (!off.finished) std::ranges::copy(fileSystem.filesBeingWritten(), std::back_inserter(off.unwritten));
+  return off;
 }
 
 LibraryOptions Controller::listeningForRestart(LibraryOptions options) {

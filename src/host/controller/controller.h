@@ -28,12 +28,16 @@ struct ControllerOptions {
   NetworkOptions network;
   std::string serialDevice;
   std::map<int, std::string> canDevices;  // by network: 1 or 3
+  // Once it is true, nothing waits for a task any more, since a power-off comes next: the task goes on into it.
+  std::function<bool()> switchedOff;
 };
 
 struct PowerOff {
   bool finished = true;
-  std::vector<std::filesystem::path> unwritten;   // where it gave up: the files that it knows to be unfinished
-  std::vector<std::filesystem::path> notDurable;  // and those that have their new content, but not yet for sure
+  // The files that it knows to be unfinished where it gave up, and the tunables when their last save failed or was
+  // given up by a stop.
+  std::vector<std::filesystem::path> unwritten;
+  std::vector<std::filesystem::path> notDurable;  // those that have their new content, but not yet for sure
 };
 
 // Its functions are called from outside all tasks. Files, board inputs and the clock survive a restart of the module.
@@ -44,13 +48,15 @@ class Controller {
   Controller(const Controller&) = delete;
   Controller& operator=(const Controller&) = delete;
 
-  // These let time pass until they are done. False when the module refuses or fails.
+  // These let time pass until they are done. False when the module refuses or fails, or the power goes off first.
   bool start();  // a new module, once the last has stopped
   bool stop();
-  // Runs `body` in a task, as the platform's shell would. False when it did not return.
+  // Runs `body` in a task, as the platform's shell would. False when it did not return: then, if the power went off
+  // first, the task goes on, so a body that a power-off may leave must own all that it uses.
   bool call(std::function<void(module::Module&)> body);
-  // The module can ask to be stopped and started anew. This lets time pass until that is over.
+  // The module can ask to be stopped and started anew. This lets time pass until that is over, or the power goes off.
   void finishRestart();
+  bool isSwitchedOff() const { return switchedOff_ && switchedOff_(); }
   // Locks the outputs and halts the application, then lets a save or another file that is being written be finished.
   // No save begins after that. It waits as long as the disk gets on, but gives up once one step of the work has taken
   // 10 s, or nothing has been finished for 10 s.
@@ -76,6 +82,7 @@ class Controller {
 
   executive::Site site_;
   const Program& program_;
+  std::function<bool()> switchedOff_;
   std::list<SlcanLine> canLines_;
   module::Retained retained_;  // the module's code is loaded once, with the controller
   std::unique_ptr<module::Module> module_;

@@ -2,6 +2,7 @@
 #include "host/kernel/fiber_kernel.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace kest::host {
@@ -32,15 +33,22 @@ FiberKernel::~FiberKernel() {
   queue_.detach(*this);
 }
 
-bool FiberKernel::call(std::function<void()> body, Time limit, int priority) {
-  bool returned = false;
-  const TaskId caller = taskSpawn("tShell", priority, 0, [&] {
+bool FiberKernel::call(std::function<void()> body, Time limit, int priority, const std::function<bool()>& stopWaiting) {
+  const auto returned = std::make_shared<bool>(false);
+  const TaskId caller = taskSpawn("tShell", priority, 0, [body = std::move(body), returned] {
     body();
-    returned = true;
+    *returned = true;
   });
-  queue_.runUntil([&] { return !taskIdVerify(caller); }, limit);
-  taskDelete(caller);
-  return returned;
+  bool leftRunning = false;
+  queue_.runUntil(
+      [&] {
+        if (!taskIdVerify(caller)) return true;
+        leftRunning = stopWaiting && stopWaiting();
+        return leftRunning;
+      },
+      limit);
+  if (!leftRunning) taskDelete(caller);
+  return *returned;
 }
 
 void FiberKernel::deleteAllTasks() {

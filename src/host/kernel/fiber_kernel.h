@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/kernel/event_queue.h"
@@ -32,8 +34,10 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   EventQueue& queue() const { return queue_; }
 
   // From outside all tasks: runs `body` as a task and lets time pass until it has returned. False, with the task
-  // deleted, when `limit` passed first.
-  bool call(std::function<void()> body, Time limit = std::chrono::minutes(10), int priority = kCallerPriority);
+  // deleted, when `limit` passed first. False too once `stopWaiting` holds, but then the task goes on: a body that may
+  // be left so must own all that it uses.
+  bool call(std::function<void()> body, Time limit = std::chrono::minutes(10), int priority = kCallerPriority,
+            const std::function<bool()>& stopWaiting = {});
 
   // Unwinds every task but "tNet0", newest first. Do this before the objects that tasks work on go.
   void deleteAllTasks();
@@ -43,9 +47,12 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   bool waitForDescriptor(int fd, short events, int32_t ticks = platform::kWaitForever);
   // Lets a tick that is due come first. Every socket and file call begins with this, so no peer can starve a frame.
   void deliverDueTick();
-  // For work that may block. Under the paced clock it runs on a helper thread while the calling task waits, so it must
-  // not touch the kernel, and must carry errno back itself.
-  void offload(const std::function<void()>& work);
+  // For work that may block, which it returns the result of. Under the paced clock it runs on a helper thread while the
+  // calling task waits, so it must not touch the kernel, and must carry errno back itself. That thread is never joined,
+  // since a disk that does not answer can hold it for good: a task that is deleted meanwhile leaves it to end on its
+  // own, so the work must own all that it uses.
+  template <class Work>
+  std::invoke_result_t<Work&> offload(Work work);
   bool isOffloading() const { return !offloadsBegun_.empty(); }
   // For one who waits for such work: when the longest running piece began, and how many pieces have ended.
   std::optional<Time> oldestOffload() const;
@@ -145,6 +152,7 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   bool wait(int64_t ticks, Semaphore* semaphore = nullptr);
   void endWait(Task& task, bool satisfied);
   void releaseWaiters(Semaphore& semaphore, bool satisfied);
+  void offloadOwned(std::function<void()> work);
 
   EventQueue& queue_;
   Time epoch_;
@@ -164,5 +172,18 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   std::function<void()> clockHook_;
   std::optional<std::function<void()>> nextClockHook_;  // a hook may replace itself, so that waits for the next tick
 };
+
+template <class Work>
+std::invoke_result_t<Work&> FiberKernel::offload(Work work) {
+  using Result = std::invoke_result_t<Work&>;
+  if constexpr (std::is_void_v<Result>) {
+    offloadOwned(std::move(work));
+  } else {
+    // Shared, since the helper may end after the task that waits for it.
+    const auto result = std::make_shared<std::optional<Result>>();
+    offloadOwned([work = std::move(work), result] { result->emplace(work()); });
+    return std::move(**result);
+  }
+}
 
 }  // namespace kest::host

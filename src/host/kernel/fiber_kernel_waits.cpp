@@ -2,6 +2,7 @@
 #include <sys/eventfd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -22,6 +23,12 @@ class OnExit {
 
  private:
   Action action_;
+};
+
+// Between a task and the helper thread that does its blocking work: it lasts as long as either needs it.
+struct Handover {
+  Descriptor done{::eventfd(0, EFD_CLOEXEC)};  // readable once the work has ended
+  std::atomic<bool> ended = false;
 };
 
 }  // namespace
@@ -99,20 +106,26 @@ void FiberKernel::deliverDueTick() {
   if (running_ && !running_->deleted && queue_.claimDueEvent()) giveWay();
 }
 
-void FiberKernel::offload(const std::function<void()>& work) {
+void FiberKernel::offloadOwned(std::function<void()> work) {
   // A frame or a locked section must not be interleaved with other tasks: the ticks wait for it instead.
   const bool parks = queue_.paced() && !queue_.outsideShut() && mayWait() && !holdsEventsBack();
-  const Descriptor done(parks ? ::eventfd(0, EFD_CLOEXEC) : -1);
   const OnExit count([this] { ++offloadsEnded_; });
-  if (!done) return work();
+  if (!parks) return work();
+  const auto handover = std::make_shared<Handover>();
+  if (!handover->done) return work();
 
   const auto begun = offloadsBegun_.insert(queue_.now());
   const OnExit end([this, begun] { offloadsBegun_.erase(begun); });
-  const std::jthread helper([&] {
+  std::thread([handover, work = std::move(work)]() mutable {
     work();
-    ::eventfd_write(done.get(), 1);
-  });
-  waitForDescriptor(done.get(), POLLIN);
+    work = nullptr;  // and with it what it holds, such as a file, before the task goes on
+    handover->ended.store(true, std::memory_order_release);
+    ::eventfd_write(handover->done.get(), 1);
+  }).detach();
+  // The task gives way at least once, also when the work has ended already: a step that may block lets the others run.
+  do {
+    waitForDescriptor(handover->done.get(), POLLIN);
+  } while (!handover->ended.load(std::memory_order_acquire));
 }
 
 FiberKernel::Semaphore* FiberKernel::find(SemaphoreId id) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -53,15 +54,14 @@ std::optional<Count> countOf(int64_t result) {
 template <class Work>
 auto HostFileSystem::onDisk(Work work) {
   kernel_.deliverDueTick();
-  decltype(work()) result{};
-  kernel_.offload([&] { result = work(); });
-  return result;
+  return kernel_.offload(std::move(work));
 }
 
+// The work shares the file, so that its descriptor cannot be closed and reused while the work may still use it.
 template <class Work>
 auto HostFileSystem::onFile(FileId file, Work work) {
-  const auto entry = files_.find(file);
-  return onDisk([&] { return work(entry ? entry->descriptor.get() : -1); });
+  return onDisk(
+      [entry = files_.find(file), work = std::move(work)] { return work(entry ? entry->descriptor.get() : -1); });
 }
 
 fs::path HostFileSystem::locate(std::string_view path) const {
@@ -86,33 +86,47 @@ FileId HostFileSystem::adopt(Descriptor descriptor, fs::path written) {
 FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
   const bool reads = mode == platform::OpenMode::Read;
   const fs::path located = locate(path);
-  return adopt(onDisk([&] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }), reads ? fs::path() : located);
+  return adopt(onDisk([located, reads] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }),
+               reads ? fs::path() : located);
 }
 
 FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
   const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
   const fs::path located = locate(path);
-  return adopt(onDisk([&] { return createPlainFile(located, ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly); }),
+  return adopt(onDisk([located, ownerOnly] {
+                 return createPlainFile(located, ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly);
+               }),
                located);
 }
 
 bool HostFileSystem::close(FileId file) {
   const auto entry = files_.remove(file);
   // A file system may report a failed write only at a close, and closing a duplicate draws that report.
-  return entry && onDisk([&] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; });
+  return entry && onDisk([entry] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; });
 }
 
+// The work reads into a buffer of its own, and writes from one, since the caller's may be gone before it ends.
 std::optional<size_t> HostFileSystem::read(FileId file, std::span<uint8_t> buffer) {
-  return onFile(file, [&](int fd) { return countOf<size_t>(::read(fd, buffer.data(), buffer.size())); });
+  const auto bytesRead = onFile(file, [size = buffer.size()](int fd) {
+    std::vector<uint8_t> bytes(size);
+    const auto count = countOf<size_t>(::read(fd, bytes.data(), size));
+    bytes.resize(count.value_or(0));
+    return count ? std::optional(std::move(bytes)) : std::nullopt;
+  });
+  if (!bytesRead) return std::nullopt;
+  std::ranges::copy(*bytesRead, buffer.begin());
+  return bytesRead->size();
 }
 
 std::optional<size_t> HostFileSystem::write(FileId file, std::span<const uint8_t> data) {
-  return onFile(file, [&](int fd) { return countOf<size_t>(::write(fd, data.data(), data.size())); });
+  return onFile(file, [bytes = std::vector(data.begin(), data.end())](int fd) {
+    return countOf<size_t>(::write(fd, bytes.data(), bytes.size()));
+  });
 }
 
 std::optional<uint64_t> HostFileSystem::seek(FileId file, platform::SeekTo origin, int64_t offset) {
   const int whence = origin == platform::SeekTo::Start ? SEEK_SET : SEEK_END;
-  return onFile(file, [&](int fd) { return countOf<uint64_t>(::lseek(fd, offset, whence)); });
+  return onFile(file, [offset, whence](int fd) { return countOf<uint64_t>(::lseek(fd, offset, whence)); });
 }
 
 std::optional<platform::FileStatus> HostFileSystem::status(FileId file) {
@@ -125,7 +139,7 @@ std::optional<platform::FileStatus> HostFileSystem::status(FileId file) {
 
 bool HostFileSystem::setAttributes(FileId file, uint8_t attributes) {
   const bool readOnly = attributes & platform::kAttributeReadOnly;
-  return onFile(file, [&](int fd) {
+  return onFile(file, [readOnly](int fd) {
     const auto status = statusOf(fd);
     return status && ::fchmod(fd, readOnly ? status->st_mode & ~kWriteBits : status->st_mode | S_IWUSR) == 0;
   });
@@ -136,8 +150,8 @@ bool HostFileSystem::sync(FileId file) {
 }
 
 bool HostFileSystem::syncDirectory(std::string_view path) {
-  return onDisk([&] {
-    const Descriptor directory(::open(locate(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return onDisk([located = locate(path)] {
+    const Descriptor directory(::open(located.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return ::fsync(directory.get()) == 0;
   });
 }
@@ -145,36 +159,35 @@ bool HostFileSystem::syncDirectory(std::string_view path) {
 platform::Presence HostFileSystem::presence(std::string_view path) {
   const fs::path located = locate(path);
   if (located.empty()) return platform::Presence::Unknown;
-  return onDisk([&] {
+  return onDisk([located] {
     if (::access(located.c_str(), F_OK) == 0) return platform::Presence::Present;
     return errno == ENOENT ? platform::Presence::Absent : platform::Presence::Unknown;
   });
 }
 
 bool HostFileSystem::rename(std::string_view from, std::string_view to) {
-  return onDisk([&] { return std::rename(locate(from).c_str(), locate(to).c_str()) == 0; });
+  return onDisk([from = locate(from), to = locate(to)] { return std::rename(from.c_str(), to.c_str()) == 0; });
 }
 
 bool HostFileSystem::remove(std::string_view path) {
-  return onDisk([&] { return std::remove(locate(path).c_str()) == 0; });
+  return onDisk([located = locate(path)] { return std::remove(located.c_str()) == 0; });
 }
 
 bool HostFileSystem::makeDirectory(std::string_view path) {
-  return onDisk([&] { return ::mkdir(locate(path).c_str(), kDirectoryMode) == 0; });
+  return onDisk([located = locate(path)] { return ::mkdir(located.c_str(), kDirectoryMode) == 0; });
 }
 
 bool HostFileSystem::removeTree(std::string_view path) {
-  return onDisk([&] {
-    const fs::path tree = locate(path);
+  return onDisk([tree = locate(path), folder = folder_] {
     std::error_code error;
-    return !tree.empty() && !fs::equivalent(tree, folder_, error) && fs::remove_all(tree, error) > 0 && !error;
+    return !tree.empty() && !fs::equivalent(tree, folder, error) && fs::remove_all(tree, error) > 0 && !error;
   });
 }
 
 bool HostFileSystem::HVDriveSpaceAvailable(uint64_t bytes) {
-  return onDisk([&] {
+  return onDisk([folder = folder_, bytes] {
     std::error_code error;
-    return fs::space(folder_, error).available >= bytes && !error;
+    return fs::space(folder, error).available >= bytes && !error;
   });
 }
 

@@ -45,7 +45,8 @@ class HostFileSystem final : public platform::FileSystem {
   bool HVDriveSpaceAvailable(uint64_t bytes) override;
 
  private:
-  // Runs work that touches the disk, while the other tasks go on.
+  // Runs work that touches the disk, while the other tasks go on. It may end after the task that waits for it, so it
+  // must own all that it uses.
   template <class Work>
   auto onDisk(Work work);
   // The same, with the file's descriptor on this machine: -1 when it is not open.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 
 #include "host/library/socket_address.h"
@@ -133,7 +134,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv) {
     app.exit(help);
     return std::nullopt;
   }
-  if (options.script && *options.script != "-" && ::access(options.script->c_str(), R_OK) != 0) {
+  if (options.script && *options.script != "-" &&
+      (::access(options.script->c_str(), R_OK) != 0 || std::filesystem::is_directory(*options.script))) {
     refuse("--script", "a file that can be read", *options.script);
   }
   if (addAccount->parsed()) {

@@ -67,6 +67,7 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
        "board.analog_in.2 = 12.3\nCNFG_SIO.COMM1_PORT.BAUD = 12\n_SYS_VARS.OSRelease Date = \"5/15/2022\"\n"},
       {"names CNFG_SIO.COMM1_PORT.BA", "CNFG_SIO.COMM1_PORT.BAUD\tinteger\t_RNone\t8\t1\t12\n"},
       {"names _SYS_VARS.Os", "_SYS_VARS.OsVersion\ttext\t\n"},  // the identity has no rate group
+      {"names CNFG_SIO.COMM1_PORT.BAUDS", "expected a name that begins with CNFG_SIO.COMM1_PORT.BAUDS, found none"},
       {"expect board.analog_in.2 == 12.3", ""},
       {"expect board.analog_in.2 == 12 0.31", ""},
       {"expect board.analog_in.2 <= 12 0.31", ""},
@@ -75,6 +76,8 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"expect \"_SYS_VARS.OSRelease Date\" != \"a # \\\"\"", ""},
       {"expect \"_SYS_VARS.OSRelease Date\" < \"L\"", "expected == or != for a text, found <"},
       {"expect board.estop = 0", "expected one of == != < <= > >=, found ="},
+      {"expect board.estop == 0 1", "expected no tolerance for a boolean, found 1"},
+      {"expect \"_SYS_VARS.OSRelease Date\" == \"x\" 1", "expected no tolerance for a text, found 1"},
       {"until board.estop == 1 0.5", "expected board.estop == 1 within 0.5 s, found 0"},
       {"set CNFG_SIO.COMM1_PORT.BAUD 13", "expected 1 to 12 for CNFG_SIO.COMM1_PORT.BAUD, found 13"},
       {"set CNFG_SIO.COMM1_PORT.BAUD 2.5", "expected an integer, found 2.5"},

@@ -143,5 +143,30 @@ TEST_F(KernelTest, PacedTicksGoOnBesideBlockingWorkAndBusyTasks) {
   }));
 }
 
+// A disk that does not answer can hold the helper thread for good, so a task that is deleted meanwhile does not wait
+// for it. The work keeps what it owns until it ends.
+TEST_F(KernelTest, ADeletedTaskLeavesItsBlockingWorkToEndOnItsOwn) {
+  queue.pace();
+  const auto blocked = std::make_shared<std::atomic<bool>>(true);
+  const auto ended = std::make_shared<std::atomic<bool>>(false);
+  const TaskId task = spawn(50, [&] {
+    kernel.offload([blocked, ended] {
+      for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
+      *ended = true;
+    });
+    trace += 'x';
+  });
+  queue.runFor(10ms);
+  ASSERT_TRUE(kernel.isOffloading());
+  EXPECT_TRUE(kernel.taskDelete(task));
+  EXPECT_FALSE(*ended);
+  EXPECT_FALSE(kernel.isOffloading());
+
+  *blocked = false;
+  while (!*ended) std::this_thread::sleep_for(1ms);
+  queue.runFor(10ms);
+  EXPECT_EQ(trace, "");
+}
+
 }  // namespace
 }  // namespace kest::host

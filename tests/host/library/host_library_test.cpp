@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include "support/rig.h"
@@ -64,7 +65,11 @@ TEST(HostFileSystem, ATaskCanBeDeletedAtAnyPointOfPacedFileWork) {
     // there never starts the work: wait until the work is on the helper thread.
     ASSERT_TRUE(rig.runUntil([&] { return std::ssize(rig.disk.operations) == points && rig.kernel.isOffloading(); }));
     EXPECT_TRUE(rig.kernel.taskDelete(task));
-    EXPECT_EQ(rig.folder.read("a"), points > 1 ? "whole" : "");
+    // The step under way is not waited for, but ends on its own.
+    const std::string written = points > 1 ? "whole" : "";
+    for (int k = 0; k < 10'000 && rig.folder.read("a") != written; ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(rig.folder.read("a"), written);
   }
 }
 

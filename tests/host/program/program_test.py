@@ -5,16 +5,56 @@ import random
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
 
 KEST = os.environ["KEST"]
 PATIENCE = 120  # s
+# The application asks for a save of a changed setting, and the save begins.
+SAVE_REQUESTED = ("run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\n"
+                  "until _MASTER._SYS_INFO.EE_BUSY == 1 1\n")
+GAVE_UP = "kest: the power-off gave up, since the file work had got no further for 10 s"
 
 
-def kest(*arguments, script=""):
-    return subprocess.run([KEST, *arguments], input=script, capture_output=True, text=True, timeout=PATIENCE)
+def kest(*arguments, script="", env=None):
+    return subprocess.run([KEST, *arguments], input=script, capture_output=True, text=True, timeout=PATIENCE, env=env)
+
+
+def on_faulty_disk(**faults):
+    """The environment of a program whose disk stalls or fails as the preloaded library is told."""
+    # An instrumented program must not be told that its sanitizer comes second.
+    return {**os.environ, "LD_PRELOAD": os.environ["KEST_STALLED_DISK"], "ASAN_OPTIONS": "verify_asan_link_order=0",
+            **faults}
+
+
+def own_lines(errors):
+    return [line for line in errors if line.startswith("kest: ")]
+
+
+def eventually(what, condition, patience=PATIENCE):
+    deadline = time.monotonic() + patience
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"not within {patience} s: {what}")
+        time.sleep(0.05)
+
+
+class Lines:
+    """What a program writes to one of its streams, gathered as it comes."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.reader = threading.Thread(target=lambda: self.lines.extend(line.rstrip("\n") for line in stream))
+        self.reader.start()
+
+    def await_line(self, line, patience=PATIENCE):
+        eventually(f"the line {line!r}", lambda: line in self.lines, patience)
+
+    def all(self):
+        self.reader.join(PATIENCE)
+        return self.lines
 
 
 class ProgramTest(unittest.TestCase):
@@ -47,7 +87,7 @@ class ProgramTest(unittest.TestCase):
         for arguments in ["--fast", "--stay", "extra", "account", "--port-offset -1", "--port-offset 65000",
                           "--listen here", "--peer 1.2.3.4", "--peer 1.2.3.4=127.0.0.1:70000", "--can 2=/dev/null",
                           "--serial /nowhere", "--script - --peer 1.2.3.4=127.0.0.1:1", "--state /dev/null/state",
-                          "--script /nowhere", "--serial /dev/null", "--can 1=/dev/null"]:
+                          "--script /nowhere", "--script /", "--serial /dev/null", "--can 1=/dev/null"]:
             with self.subTest(arguments):
                 result = kest(*arguments.split())
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
@@ -84,34 +124,98 @@ class ProgramTest(unittest.TestCase):
                 self.assertEqual(program.wait(PATIENCE), 0)
 
     def test_a_script_that_ends_in_the_middle_of_a_save_lets_it_finish(self):
-        save = "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nuntil _MASTER._SYS_INFO.EE_BUSY == 1 1\n"
-        self.assertEqual(kest("--script", "-", "--state", self.state, script=save).returncode, 0)
+        self.assertEqual(kest("--script", "-", "--state", self.state, script=SAVE_REQUESTED).returncode, 0)
         result = kest("--script", "-", "--state", self.state, script="expect SYS_ID.SS_HOURS.IN == 7\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
         self.assertEqual([path.name for path in Path(self.state).rglob("*.tmp")], [])
 
-    def test_a_power_off_that_gives_up_on_a_stalled_disk_names_what_is_left_and_exits_3(self):
-        stall = Path(self.state) / "stall"
-        # An instrumented program must not be told that its sanitizer comes second.
-        environment = {**os.environ, "LD_PRELOAD": os.environ["KEST_STALLED_DISK"], "KEST_STALL_WHILE": str(stall),
-                       "ASAN_OPTIONS": "verify_asan_link_order=0"}
+
+class FaultyDiskTest(unittest.TestCase):
+    """The program on a disk that stops answering or fails, on which no stop, save or power-off may hang or hide a
+    save that is lost."""
+
+    def setUp(self):
+        self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        self.file = self.state / "KEST700-0001_A.ee"
+        self.temporary = self.file.with_name(self.file.name + ".tmp")
+        self.stall = self.state / "stall"
+        self.addCleanup(self.stall.unlink, missing_ok=True)
+
+    def save_hours(self, hours):
+        result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\nsave\n")
+        self.assertEqual(result.returncode, 0, result.stderr[-500:])
+
+    def assert_hours(self, hours):
+        result = kest("--script", "-", "--state", self.state, script=f"expect SYS_ID.SS_HOURS.IN == {hours}\n")
+        self.assertEqual(result.returncode, 0, result.stderr[-500:])
+
+    def start_stalling(self, commands):
+        """A paced program whose fsync of a temporary file waits for as long as the file `stall` exists."""
         program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(random.randrange(11000, 25000))],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                   env=environment)
+                                   env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall)))
         self.enterContext(program)
         self.addCleanup(program.kill)
-        self.addCleanup(stall.unlink, missing_ok=True)
-        self.assertEqual(program.stdout.readline(), "ready\n")
-        stall.touch()
-        save = "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nuntil _MASTER._SYS_INFO.EE_BUSY == 1 1\nquit\n"
-        # The disk stays stalled: a program that waited for it at its exit would not end.
-        _, errors = program.communicate(save, timeout=PATIENCE)
-        file = Path(self.state) / "KEST700-0001_A.ee"
-        self.assertEqual(program.returncode, 3, errors[-500:])
-        self.assertEqual(errors.splitlines()[-3:],
-                         ["kest: the power-off gave up, since the file work had got no further for 10 s",
-                          f"kest: not written: {file}", f"kest: not written: {file}.tmp"])
-        self.assertTrue(file.with_name(file.name + ".tmp").exists())
+        out, errors = Lines(program.stdout), Lines(program.stderr)
+        out.await_line("ready")
+        self.stall.touch()
+        program.stdin.write(commands)
+        program.stdin.flush()
+        return program, out, errors
+
+    def test_a_stop_ends_while_a_save_never_does_and_a_power_off_then_names_that_file(self):
+        self.save_hours(5)
+        program, out, errors = self.start_stalling(SAVE_REQUESTED + "stop\nget board.contact.1\n")
+        # The stop gives the save up after a minute, and ends soon after. Then the console answers.
+        out.await_line("board.contact.1 = 0", patience=150)
+        errors.await_line("tRGEnd Done")
+        self.assertLess(errors.lines.index("Save of EE file KEST700-0001_A.ee did not end in time and may be lost"),
+                        errors.lines.index("tRGEnd Done"))
+
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(PATIENCE), 3)
+        self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.file}"])
+        # The file is whole, with the setting of before, whatever the sync that never ended does later.
+        self.stall.unlink()
+        self.assert_hours(5)
+
+    def power_off_while_saving(self, commands, saving, power_off=None):
+        """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
+        not end."""
+        program, _, errors = self.start_stalling(commands)
+        eventually("a save is under way", lambda: saving(errors.lines))
+        if power_off:
+            program.send_signal(power_off)
+        self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+        self.assertEqual(own_lines(errors.all()),
+                         [GAVE_UP, f"kest: not written: {self.file}", f"kest: not written: {self.temporary}"])
+        self.assertTrue(self.temporary.exists())
+
+    def test_a_power_off_gives_up_on_a_stalled_save_of_the_application(self):
+        self.power_off_while_saving(SAVE_REQUESTED + "quit\n", lambda _: True)
+
+    def test_a_power_off_gives_up_on_a_stalled_save_of_the_console(self):
+        self.power_off_while_saving("set SYS_ID.SS_HOURS.IN 7\nsave\n", lambda _: self.temporary.exists(),
+                                    signal.SIGTERM)
+
+    def test_a_power_off_gives_up_on_a_stalled_save_that_a_stop_waits_for(self):
+        self.power_off_while_saving(SAVE_REQUESTED + "stop\n", lambda errors: "Begin tRGEnd" in errors, signal.SIGINT)
+
+    def test_a_power_off_after_a_save_that_failed_names_the_file_and_exits_3(self):
+        written_but_not_for_sure = f"kest: written but may not survive a power cut: {self.file}"
+        for fault, line, hours_after in [("KEST_FAIL_FILE_SYNC", f"kest: not written: {self.file}", 5),
+                                         ("KEST_FAIL_FOLDER_SYNC", written_but_not_for_sure, 7)]:
+            with self.subTest(fault):
+                self.save_hours(5)
+                failing = on_faulty_disk(**{fault: "1"})
+                result = kest("--script", "-", "--state", self.state, script=SAVE_REQUESTED, env=failing)
+                self.assertEqual((result.returncode, own_lines(result.stderr.splitlines())), (3, [line]),
+                                 result.stderr[-500:])
+                # With nothing to save, the same disk is no matter.
+                result = kest("--script", "-", "--state", self.state, script="run 5\n", env=failing)
+                self.assertEqual((result.returncode, own_lines(result.stderr.splitlines())), (0, []),
+                                 result.stderr[-500:])
+                self.assert_hours(hours_after)
 
 
 if __name__ == "__main__":
