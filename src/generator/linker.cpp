@@ -17,6 +17,24 @@ void checkLength(Model& model, Where where, const std::string& text) {
 
 std::string_view blockOf(const Value& value) { return std::string_view(value.local).substr(0, value.local.rfind('.')); }
 
+// A function as the compiler spells it out, without its result and the project's namespaces.
+std::string readable(std::string_view function) {
+  size_t start = 0;
+  int depth = 0;
+  for (size_t k = 0; k < function.size(); ++k) {
+    const char c = function[k];
+    if (c == '<') ++depth;
+    if (c == '>') --depth;
+    if (depth == 0 && c == '(') break;
+    if (depth == 0 && c == ' ') start = k + 1;
+  }
+  std::string text(function.substr(start));
+  for (const std::string_view space : {"kest::application::", "kest::generator::", "{anonymous}::"}) {
+    for (size_t at; (at = text.find(space)) != std::string::npos;) text.erase(at, space.size());
+  }
+  return text;
+}
+
 }  // namespace
 
 Application::Application(Model& model) : model_(model) {
@@ -56,6 +74,7 @@ Slot Application::slotFor(const Value& value, RateGroup reader) const {
 
 void Application::indexValues() {
   for (Value& value : model_.values) {
+    checkCallers(value.where);
     const auto [entry, isNew] = byName_.emplace(value.fullName(), &value);
     if (!isNew) {
       model_.refuse(value.where, value.fullName() + " is defined twice; first at " + describe(entry->second->where));
@@ -87,6 +106,7 @@ void Application::completeTunable(Value& value) {
 
 // An alias may name another alias, so those that cannot be resolved yet get another turn.
 void Application::indexAliases() {
+  for (const Alias& alias : model_.aliases) checkCallers(alias.where);
   std::vector<Alias> waiting = model_.aliases;
   const auto resolve = [&](const Alias& alias) {
     Value* value = lookUp(alias.target);
@@ -103,6 +123,24 @@ void Application::indexAliases() {
   }
   for (const Alias& alias : waiting) {
     checkReads(makeNode(Node::Kind::Read, ValueType::Bool, alias.target), nullptr, RateGroup::None, alias.where);
+  }
+}
+
+// Each line of a name's place lies in the function that the next line called. A helper that is not marked, called while
+// a marked one runs, would break that: its lines would seem to be called from where the marked one was.
+void Application::checkCallers(Where where) {
+  for (const CallSite* call = where.calledFrom; call && where.function && call->helper; call = call->outer) {
+    if (std::string_view(where.function) != call->helper) {
+      if (unmarked_.insert(where.function).second) {
+        model_.refuse(where,
+                      fmt("{} makes blocks, or calls a marked helper, while {} runs (called at {}:{}), but is not "
+                          "marked itself: give it `Where call = Where::caller()` and begin it with "
+                          "`const CalledFrom scope(call);`",
+                          readable(where.function), readable(call->helper), call->file, call->line));
+      }
+      return;
+    }
+    where = {call->file, call->line, call->outer, call->function};
   }
 }
 

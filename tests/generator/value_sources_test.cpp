@@ -28,6 +28,17 @@ Bool inverted(const Sheet& sheet, Name name, Where call = Where::caller()) {
   return sheet.NOT(std::move(name), True);
 }
 
+// Two that are not marked: one makes a block, the other calls a marked helper.
+Bool unmarkedBlock(const Sheet& sheet) { return sheet.NOT("UNMARKED", True); }
+const int kUnmarkedBlockLine = __LINE__ - 1;
+Bool unmarkedCall(const Sheet& sheet) { return atLeast(sheet, "THROUGH"); }
+const int kUnmarkedCallLine = __LINE__ - 1;
+
+Bool around(const Sheet& sheet, Bool (*inner)(const Sheet&), Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  return inner(sheet);
+}
+
 std::string sourceOf(const std::string& index, const std::string& name) {
   for (std::string_view rest = index; !rest.empty();) {
     const std::string_view line = rest.substr(0, rest.find('\n'));
@@ -83,6 +94,31 @@ TEST(ValueSources, ANameMadeInAHelperAlsoLeadsToTheLinesThatCalledIt) {
   // A helper called in the arguments of a statement has returned before the statement is made.
   EXPECT_EQ(listed("S.WRITTEN.NOT"), places({written}));
   EXPECT_EQ(listed("S.NESTED.A_COMPARE"), places({kHelperLine, written}));
+}
+
+// Inside a marked helper, either would lead its names past the line that called it, to the marked helper's caller.
+TEST(ValueSources, AHelperThatIsNotMarkedIsRefusedWhileAMarkedOneRuns) {
+  const struct {
+    Bool (*helper)(const Sheet&);
+    int line;
+    const char* name;
+  } cases[] = {{unmarkedBlock, kUnmarkedBlockLine, "unmarkedBlock(const Sheet&)"},
+               {unmarkedCall, kUnmarkedCallLine, "unmarkedCall(const Sheet&)"}};
+  for (const auto& [helper, line, name] : cases) {
+    Model model;
+    around(Diagram(model).sheet("S").in(R10, 1), helper);
+    const Application application(model);
+    EXPECT_THAT(model.refusals,
+                testing::ElementsAre(testing::AllOf(
+                    testing::HasSubstr(fmt("value_sources_test.cpp:{}: error: {} makes blocks", line, name)),
+                    testing::HasSubstr("while around(const Sheet&, Bool (*)(const Sheet&), Where) runs"))));
+  }
+
+  // Called from the diagram itself, its names are right, and end at its own line.
+  Model model;
+  unmarkedCall(Diagram(model).sheet("S").in(R10, 1));
+  const Application application(model);
+  EXPECT_THAT(model.refusals, testing::IsEmpty());
 }
 
 }  // namespace

@@ -114,13 +114,14 @@ Choice<float> trackProcess(const AuxiliaryLoop& loop, const Sheet& slow, Where c
 }
 
 // A power-up presets the remote range to where the setpoint range and the input's range overlap.
-Limits remoteRange(const AuxiliaryLoop& loop) {
+Limits remoteRange(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = loop.sheet("REMOTE_{}", R160, 87, 87);
   const Limits range = loop.setpointRange();
   const Limits allowed = loop.rangeUnlessLocked(remote, loop.either<const char*>("MIN_AUX_HOLD", "MIN_AUX_SETPT_HOLD"),
                                                 loop.either<const char*>("MAX_AUX_HOLD", "MAX_AUX_SETPT_HOLD"));
-  auto end = [&](const char* name, const Real& preset, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  auto end = [&](const char* name, const Real& preset, Where at = Where::caller()) {
+    const CalledFrom endScope(at);
     return remote.SAMP_TUNE(
         name, tunable(0.0f, -20000, 20000),
         {.sample = loop.name("{}_RATE.H_R_AUX_S.B_SW"), .value = preset, .low = allowed.low, .high = allowed.high});

@@ -61,7 +61,8 @@ Bool enablePulse(const Sheet& enable, const Movement& movement, Where call = Whe
 
 // Nothing governs the speed in manual, so it is allowed only inside the governor's range, and for a generator only on
 // the grid.
-Bool forbidden(const Sheet& enable) {
+Bool forbidden(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto first = enable.in(R10, 6);
   auto in = first.sheet("IFACE_IN_HP_MAN");
   auto tripped = in.B_NAME("ANY_SD", "SHUTDOWNS.ANY_SD.B_NAME");

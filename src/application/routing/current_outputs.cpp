@@ -85,7 +85,8 @@ Real actuatorDemand(const Sheet& channel, const Reals& signals, Where call = Whe
 }
 
 // A channel that is not used carries no current. A readout is never shut down.
-Bool actuatorShutdown(const Sheet& channel) {
+Bool actuatorShutdown(const Sheet& channel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto hp = channel.B_NAME("HP_SD", "DRVR_SCALE.SDDRV_ACT1.B_NAME");
   auto hp2 = channel.B_NAME("HP2_SD", "DRVR_REDUN.N_SD_DRVB.AND");
   auto shutDown = channel.B_MUX_N("SD_SW", channel["ACT_FUNCTION.SAMP_ITUNE"], {True, hp, hp2, False});
