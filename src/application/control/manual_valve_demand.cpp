@@ -20,7 +20,8 @@ struct Movement {
 };
 
 // Lower wins over raise, and either ends a move to the entered demand.
-Movement commandedMovement(const Sheet& man) {
+Movement commandedMovement(const Sheet& man, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto keys = man.sheet("IFACE_IN_HP_MAN").MOM_CMD("RSE_LWR", {.seconds = 60, .count = kLower});
   auto raiseKey = man.B_NAME("RSE_CMD", keys[kRaise]);
   auto lowerKey = man.B_NAME("LWR_CMD", keys[kLower]);

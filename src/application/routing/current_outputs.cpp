@@ -8,7 +8,8 @@ constexpr int kAnalogOutputs = 6;
 constexpr int kHp2Function = 3;
 
 // What an output can show, in the order of the readout functions' numbers.
-Reals readoutSignals(const Sheet& mux) {
+Reals readoutSignals(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto tap = [&](const char* name) { return Real(mux[fmt("{}.A_NAME", name)]); };
   auto speed = mux.A_NAME("SPEED", "MPU.TURB_SPD.A_NAME");
   // clang-format off

@@ -30,7 +30,8 @@ Bool invertAndForce(const Sheet& relay, const Bool& state, const Bool& forced, W
 }
 
 // Relay 1 is either the summary shutdown or the trip relay.
-void shutdownRelay(Diagram& diagram) {
+void shutdownRelay(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = diagram.sheet("CNFG_BO").in(R10, 17);
   auto state = relay.B_MUX_N("RLY_SEL_STAT", relay["RLY_FUNCTION.SAMP_ITUNE"],
                              {"SHUTDOWNS.ANY.LATCH_AE", "SHUTDOWNS.RELY_NOT.NOT"});

@@ -64,7 +64,8 @@ Bool disableRequest(const AuxiliaryLoop& loop, const Sheet& enable, const Bool& 
                                   offOnOtherUnit, inputs.B_NAME("EM_MIN", "SPDC.EMERG_MIN.OR"), breakerOpen});
 }
 
-Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable) {
+Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto contact = enableContact(loop);
   auto latched = enable.when(loop.isController())
                      .LATCH_R("ENABLED", {.set = enableRequest(loop, contact.closed),
