@@ -15,7 +15,7 @@ function(kest_generator program)
       string(REPLACE "_${CMAKE_MATCH_1}" ${capital} function ${function})
     endwhile()
     string(APPEND declarations "void ${function}(Diagram& diagram);\n")
-    string(APPEND calls "  ${function}(diagram);\n")
+    string(APPEND calls "  diagram.draw(\"kest::application::${function}\", ${function});\n")
   endforeach()
   file(CONFIGURE OUTPUT draw_all.cpp CONTENT "#include \"generator/diagram.h\"\n\nnamespace kest::application {\n\n\
 ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")

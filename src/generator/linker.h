@@ -61,7 +61,7 @@ class Application {
 
   Model& model_;
   std::unordered_map<std::string, Value*> byName_;
-  std::set<std::string> unmarked_;  // helpers already refused, each once
+  std::set<std::string> unmarked_;  // functions already refused, each once, by file: in two files they may be alike
 };
 
 // Calls `visit` for every node that is not code.

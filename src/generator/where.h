@@ -46,8 +46,9 @@ struct Where {
 // `const CalledFrom scope(call);`, so that the names made while it runs also lead to the line that called it.
 // It is a local of the helper, and not the defaulted argument itself, because arguments live until the end of the
 // caller's whole expression: a helper called in the arguments of another would still seem to run.
-// A helper that makes blocks, or calls one that is marked, while a marked helper runs must be marked itself: else its
-// lines would seem to be called from the outer helper's caller, and the build refuses it.
+// Any function that makes blocks, or calls one that is marked, must be marked itself, but a diagram's own, which the
+// table of all diagrams calls: else its lines would end short of the call that made them, or, while a marked helper
+// runs, seem to be called from the outer helper's caller. The build refuses it.
 class CalledFrom {
  public:
   // A temporary would end before the helper's first statement: the diagrams are compiled with unused results as errors.

@@ -1,6 +1,7 @@
 """Every name that the console lists has a line in the build's index of value sources, which names a file of the
 source tree and a line within it, and so does each line that called a helper on the way. The board's own signals are no
-values of the diagrams, and are left out. Each of those lines calls the function that holds the line before it."""
+values of the diagrams, and are left out. Each of those lines calls the function that holds the line before it, and the
+last lies in the function of its diagram that the build calls."""
 
 import bisect
 import pathlib
@@ -86,7 +87,7 @@ class ValueSourcesTest(unittest.TestCase):
                 self.assertTrue(number.isdigit() and 1 <= int(number) <= line_counts[file], f"{name}\t{place}")
 
 
-    def test_each_line_calls_the_function_that_holds_the_line_before_it(self):
+    def test_each_line_calls_the_function_that_holds_the_line_before_it_and_the_last_the_diagrams_own(self):
         files = {}
 
         def source(file):
@@ -99,6 +100,8 @@ class ValueSourcesTest(unittest.TestCase):
         wrong = []
         for line in pathlib.Path(INDEX).read_text().splitlines():
             name, *places = line.split("\t")
+            if not places:
+                continue
             for place, caller in zip(places, places[1:]):
                 file, _, number = place.rpartition(":")
                 function = source(file)[1][int(number)]
@@ -107,6 +110,13 @@ class ValueSourcesTest(unittest.TestCase):
                 if not function or not re.search(rf"\b{re.escape(function)}\b", called):
                     wrong.append(f"{name}\t{place} is in {function}, which {caller} does not call")
                     break
+            else:
+                # The build calls some_topic.cpp's someTopic.
+                file, _, number = places[-1].rpartition(":")
+                own = re.sub(r"_(.)", lambda m: m.group(1).upper(), pathlib.Path(file).stem)
+                function = source(file)[1][int(number)]
+                if function != own:
+                    wrong.append(f"{name}\t{places[-1]} is in {function}, not in {own}")
         self.assertEqual(wrong[:10], [], f"{len(wrong)} names")
 
 

@@ -113,12 +113,70 @@ TEST(ValueSources, AHelperThatIsNotMarkedIsRefusedWhileAMarkedOneRuns) {
                     testing::HasSubstr(fmt("value_sources_test.cpp:{}: error: {} makes blocks", line, name)),
                     testing::HasSubstr("while around(const Sheet&, Bool (*)(const Sheet&), Where) runs"))));
   }
+}
 
-  // Called from the diagram itself, its names are right, and end at its own line.
-  Model model;
-  unmarkedCall(Diagram(model).sheet("S").in(R10, 1));
-  const Application application(model);
-  EXPECT_THAT(model.refusals, testing::IsEmpty());
+}  // namespace
+
+// Functions that a table of all diagrams calls, outside any anonymous namespace as those are, and a helper named as
+// one.
+namespace namesake {
+Bool withNamesake(const Sheet& sheet) { return sheet.NOT("NAMESAKE", True); }
+}  // namespace namesake
+const int kNamesakeLine = __LINE__ - 2;
+
+namespace drawn {
+void byTheBook(Diagram& diagram) {
+  const Sheet sheet = diagram.sheet("S").in(R10, 1);
+  sheet.NOT("OWN", True);
+  atLeast(sheet, "MARKED");
+  const auto marked = [&](Where at = Where::caller()) {
+    const CalledFrom markedScope(at);
+    return sheet.NOT("LAMBDA", True);
+  };
+  marked();
+}
+void withUnmarkedBlock(Diagram& diagram) { unmarkedBlock(diagram.sheet("S").in(R10, 1)); }
+void withUnmarkedCall(Diagram& diagram) { unmarkedCall(diagram.sheet("S").in(R10, 1)); }
+void withUnmarkedLambda(Diagram& diagram) {
+  const auto unmarked = [&] { return diagram.sheet("S").in(R10, 1).NOT("LAMBDA", True); };
+  unmarked();
+}
+const int kUnmarkedLambdaLine = __LINE__ - 3;
+void withNamesake(Diagram& diagram) { namesake::withNamesake(diagram.sheet("S").in(R10, 1)); }
+}  // namespace drawn
+
+namespace {
+
+// Called straight from a diagram's own function, a helper would end its names at its own lines, short of the call.
+TEST(ValueSources, AFunctionThatTheTableOfDiagramsDoesNotCallIsRefusedUnlessMarked) {
+  const struct {
+    const char* function;
+    void (*draw)(Diagram&);
+    std::string refused;  // empty: nothing is
+  } cases[] = {
+      {"byTheBook", drawn::byTheBook, ""},
+      {"withUnmarkedBlock", drawn::withUnmarkedBlock,
+       fmt(":{}: error: unmarkedBlock(const Sheet&) makes blocks", kUnmarkedBlockLine)},
+      {"withUnmarkedCall", drawn::withUnmarkedCall,
+       fmt(":{}: error: unmarkedCall(const Sheet&) makes blocks", kUnmarkedCallLine)},
+      {"withUnmarkedLambda", drawn::withUnmarkedLambda,
+       fmt(":{}: error: drawn::withUnmarkedLambda(Diagram&)::<lambda()> makes blocks", drawn::kUnmarkedLambdaLine)},
+      {"withNamesake", drawn::withNamesake,
+       fmt(":{}: error: namesake::withNamesake(const Sheet&) makes blocks", kNamesakeLine)},
+  };
+  for (const auto& [function, draw, refused] : cases) {
+    Model model;
+    Diagram(model).draw(fmt("kest::generator::drawn::{}", function), draw);
+    const Application application(model);
+    if (refused.empty()) {
+      EXPECT_THAT(model.refusals, testing::IsEmpty()) << function;
+    } else {
+      EXPECT_THAT(model.refusals, testing::ElementsAre(testing::AllOf(
+                                      testing::HasSubstr("value_sources_test.cpp" + refused),
+                                      testing::HasSubstr("neither marked nor one of the diagram's own functions"))))
+          << function;
+    }
+  }
 }
 
 }  // namespace

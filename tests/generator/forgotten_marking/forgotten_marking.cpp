@@ -1,4 +1,5 @@
-// A helper that makes a block while a marked helper runs, but is not marked: the generator refuses the diagram.
+// Helpers that make a block but are not marked, one while a marked helper runs and one called straight from the
+// diagram's own function: the generator refuses the diagram, and names both.
 #include "generator/diagram.h"
 
 namespace kest::application {
@@ -11,8 +12,13 @@ Bool both(const Sheet& sheet, Where call = Where::caller()) {
   return sheet.AND("BOTH", {inverted(sheet), True});
 }
 
+Bool direct(const Sheet& sheet) { return sheet.NOT("DIRECT", True); }
+
 }  // namespace
 
-void forgottenMarking(Diagram& diagram) { both(diagram.sheet("S").in(R10, 1)); }
+void forgottenMarking(Diagram& diagram) {
+  both(diagram.sheet("S").in(R10, 1));
+  direct(diagram.sheet("S").in(R10, 1));
+}
 
 }  // namespace kest::application
