@@ -15,7 +15,8 @@ inline constexpr uint64_t kSavedLayoutFingerprint = 18186591748412897253u;
 // date, stays the same, and writes settings by the handles in it. So change the date whenever the definition changes,
 // even by one handle, level or limit; the saved values, and the date above, may well stay as they are.
 inline constexpr const char* kShortDate = "2026-12-29 12.00.00";
-// The definition that goes with this date. A test gives the new one when it has changed.
+// The definition that goes with this date. A test gives the new one when it has changed. Every date served so far is in
+// identifiers.txt, and a new one comes after the last of them, with a row of its own.
 inline constexpr uint64_t kDefinitionFingerprint = 3795597510537012900u;
 
 // The date of the main design file, as tools and log files show it.

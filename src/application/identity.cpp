@@ -57,7 +57,8 @@ void listConstant(Diagram& diagram, const Sheet& category, const std::string& la
   row.initially(wire, value);
   const Node& constant = *value.expr();
   const bool isText = constant.kind == Node::Kind::Text;
-  diagram.describe(wire, {.fixedText = isText ? constant.text : std::to_string(static_cast<int>(constant.number))});
+  diagram.describe(wire, {.fixedText = isText ? constant.text : std::to_string(static_cast<int>(constant.number)),
+                          .identity = true});
 }
 
 // The identity as rows of the directory, which have a label in place of a block and a field.
@@ -76,7 +77,9 @@ void listIdentity(Diagram& diagram, Where call = Where::caller()) {
   // The tunables file keeps these.
   std::vector<AnyInput> identifiers;
   for (const char* label : {"ConfigID", "ControlID", "Custom1", "Custom2", "Custom3", "Custom4"}) {
-    identifiers.push_back(application.block(label).external<TextSlot>(""));
+    const Input<TextSlot> identifier = application.block(label).external<TextSlot>("");
+    diagram.describe(identifier, {.identity = true});
+    identifiers.push_back(identifier);
   }
   diagram.publishAll("savedIdentifiers", identifiers);
 

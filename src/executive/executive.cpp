@@ -24,7 +24,8 @@ constexpr uint32_t kMajorFrameSignal = 0x8080F024;
 
 }  // namespace
 
-Executive::Executive(platform::Platform& platform, const Application& application, const SystemInfo& info, Site site)
+Executive::Executive(platform::Platform& platform, const Application& application, const SystemInfo& info, Site site,
+                     SlipMonitorMemory& slipMemory)
     : platform_(platform),
       values_(application.values),
       state_(application.state),
@@ -35,7 +36,8 @@ Executive::Executive(platform::Platform& platform, const Application& applicatio
                {RateGroup::R20, os_, application, times_},
                {RateGroup::R40, os_, application, times_},
                {RateGroup::R80, os_, application, times_},
-               {RateGroup::R160, os_, application, times_}}} {
+               {RateGroup::R160, os_, application, times_}}},
+      slipMonitor_(platform_, state_, hooks_, slipMemory) {
   platform_.outputLock._SYS_INFO_LOCK_PER = true;  // until the application has its say
 }
 

@@ -11,7 +11,9 @@ namespace kest::executive {
 
 class Executive {
  public:
-  Executive(platform::Platform& platform, const Application& application, const SystemInfo& info, Site site);
+  // The slip monitor's memory outlives the executive: see SlipMonitorMemory.
+  Executive(platform::Platform& platform, const Application& application, const SystemInfo& info, Site site,
+            SlipMonitorMemory& slipMemory);
   Executive(const Executive&) = delete;
   Executive& operator=(const Executive&) = delete;
 
@@ -63,7 +65,7 @@ class Executive {
   TaskTimes times_{platform_.kernel};
   LoadMeter load_;
   std::array<RateGroupTask, kRateGroupCount> groups_;
-  SlipMonitor slipMonitor_{platform_, state_, hooks_};
+  SlipMonitor slipMonitor_;
 
   platform::TaskId MThread = platform::TaskId::None;  // the slip monitor
   platform::TaskId RunMasterClockSched = platform::TaskId::None;

@@ -35,17 +35,18 @@ void SlipMonitor::report() {
 }
 
 void SlipMonitor::superviseOutputs() {
+  int32_t& delay = memory_._BackupCorvalinStopDelay;
   if (state_.BackupCpuStatus != SystemState::kNoBackup) {
-    _BackupCorvalinStopDelay = 0;  // the partner drives them
+    delay = 0;  // the partner drives them
     return;
   }
-  if (_BackupCorvalinStopDelay < kPassesBeforeLock) {
-    ++_BackupCorvalinStopDelay;
+  if (delay < kPassesBeforeLock) {
+    ++delay;
     return;
   }
   if (const auto& io_lock = platform_.outputLock.io_lock) io_lock(platform::OutputLock::kOutputsOff);
   hooks_.closeServiceProtocol();  // takes half a second, which the outputs must not wait for
-  if (std::exchange(announced_, true)) return;
+  if (std::exchange(memory_.announced, true)) return;
   platform_.events.CurrentAppState = AppStateCode::NotRunning;
   platform_.events.SendAppState(AppStateCode::NotRunning, kNotRunningText);
 }

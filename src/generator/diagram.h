@@ -20,6 +20,7 @@ struct Attributes {
   bool consoleOnly = false;    // a setting that tools are neither told of nor given
   std::string enumeration;
   std::optional<std::string> fixedText;  // tools are shown this constant in place of the value
+  bool identity = false;                 // names the application: the directory lists it last, under no rate group
 };
 
 // The texts that tools show for the values of an integer.

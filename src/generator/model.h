@@ -28,7 +28,7 @@ struct Value {
 
   // Set by the linker.
   Slot slot;
-  uint32_t row = 0;      // in the directory and in the service table
+  uint32_t row = 0;      // in the service table
   std::string toolName;  // in full; for a tunable, the only name under which tools list it
 
   std::string fullName() const { return path + "." + local; }

@@ -7,11 +7,11 @@
 namespace kest::module {
 
 Module::Module(const platform::Target& target, const ApplicationTables& tables, const Program& program,
-               executive::Site site)
+               executive::Site site, Retained& retained)
     : tables_(tables),
       program_(program),
       platform_(target),
-      executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site),
+      executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site, retained.slipMonitor),
       serialSettings_(platform_, values_, comm1Port()),
       tunables_(platform_, tables, values_, {state_._SYS_INFO_EE_BUSY, generated::savedIdentifiers}) {}
 

@@ -27,12 +27,19 @@ enum class CpuType { Unknown = 0, Single = 1, Pair = 2 };
 // This application is made for a single CPU. Only tests start it as one of a pair, to keep the pair layer proven.
 enum class StartAs { SingleCpu, PairMember };
 
+// What the module keeps from its load to its unload, whatever stops and starts come between. The loader owns it and
+// hands it to every new Module.
+struct Retained {
+  executive::SlipMonitorMemory slipMonitor;
+};
+
 // A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before
 // it is. The work is in start.cpp and stop.cpp; the calls that come back from the subsystems are in module.cpp.
 class Module final : private executive::Hooks, private Housekeeping::Services, private service::Control {
  public:
   // `tables` and `program` are the generated application's.
-  Module(const platform::Target& target, const ApplicationTables& tables, const Program& program, executive::Site site);
+  Module(const platform::Target& target, const ApplicationTables& tables, const Program& program, executive::Site site,
+         Retained& retained);
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 

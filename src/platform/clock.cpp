@@ -7,6 +7,7 @@ namespace {
 
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr int32_t kFirstYearOf1900s = 80;
+constexpr uint32_t kNanosecondsPerMicrosecond = 1000;
 
 void replace(int16_t& field, std::optional<int32_t> value) {
   if (value) field = static_cast<int16_t>(*value);
@@ -18,7 +19,7 @@ uint32_t Clock::zoneSeconds() const { return static_cast<uint32_t>(saturate(Glob
 
 HVTime Clock::get_time_posix() const {
   const TimeOfDay now = kernel_.clockGetTime();
-  return {now.seconds + zoneSeconds(), now.nanoseconds / 1000};
+  return {now.seconds + zoneSeconds(), now.nanoseconds / kNanosecondsPerMicrosecond};
 }
 
 TimeFields Clock::get_time() const {
@@ -28,9 +29,10 @@ TimeFields Clock::get_time() const {
   return fields;
 }
 
-void Clock::setTimeOfDay(uint32_t localSeconds) {
+void Clock::setTimeOfDay(uint32_t localSeconds, uint32_t microseconds) {
   ++I2C_ClockNeedsUpdated;
-  kernel_.clockSetTime({.seconds = localSeconds - zoneSeconds()});
+  kernel_.clockSetTime(
+      {.seconds = localSeconds - zoneSeconds(), .nanoseconds = microseconds * kNanosecondsPerMicrosecond});
 }
 
 void Clock::change(const TimeChange& fields) {
@@ -42,7 +44,7 @@ void Clock::change(const TimeChange& fields) {
   replace(time.hour, fields.hour);
   replace(time.minute, fields.minute);
   replace(time.second, fields.second);
-  set_time(time);
+  setTimeOfDay(tontp(time), fields.keepsMicroseconds ? static_cast<uint32_t>(time.microseconds) : 0);
 }
 
 void Clock::SetI2C_Clock() {

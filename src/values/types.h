@@ -56,8 +56,9 @@ constexpr std::string_view nameOf(ValueType type) {
   return kNames[static_cast<size_t>(type)];
 }
 
-// Fastest first. None is for values that no rate group computes.
-enum class RateGroup : uint8_t { R10, R20, R40, R80, R160, None };
+// Fastest first. None is for values that no rate group computes; Unnamed for the identity, whose directory rows name no
+// group at all.
+enum class RateGroup : uint8_t { R10, R20, R40, R80, R160, None, Unnamed };
 inline constexpr size_t kRateGroupCount = 5;
 inline constexpr std::array<RateGroup, kRateGroupCount> kRateGroups{RateGroup::R10, RateGroup::R20, RateGroup::R40,
                                                                     RateGroup::R80, RateGroup::R160};
@@ -66,7 +67,7 @@ constexpr size_t indexOf(RateGroup group) { return static_cast<size_t>(group); }
 constexpr int periodMs(RateGroup group) { return 10 << indexOf(group); }
 constexpr float periodSeconds(RateGroup group) { return std::array{0.01f, 0.02f, 0.04f, 0.08f, 0.16f}[indexOf(group)]; }
 constexpr std::string_view nameOf(RateGroup group) {
-  constexpr std::array<std::string_view, 6> kNames{"_R10", "_R20", "_R40", "_R80", "_R160", "_RNone"};
+  constexpr std::array<std::string_view, 7> kNames{"_R10", "_R20", "_R40", "_R80", "_R160", "_RNone", ""};
   return kNames[indexOf(group)];
 }
 

@@ -1,4 +1,4 @@
-// The selections of the larger and the smaller input.
+// The division, and the selections of the larger and the smaller input.
 #include "blocks/arithmetic.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,16 @@ TEST(Selection, TakeTheSecondInputOnlyWhenTheComparisonSaysSo) {
     EXPECT_EQ(std::bit_cast<uint32_t>(larger(each.a, each.b)), std::bit_cast<uint32_t>(each.larger));
     EXPECT_EQ(std::bit_cast<uint32_t>(smaller(each.a, each.b)), std::bit_cast<uint32_t>(each.smaller));
   }
+}
+
+TEST(Division, ByZeroGivesAHugePositiveValueWhateverTheDividend) {
+  const float nan = std::nanf("");
+  for (const float dividend : {5.0f, 0.0f, -3.0f, -0.0f, nan}) {
+    for (const float zero : {0.0f, -0.0f}) {
+      EXPECT_EQ(divide(dividend, zero), 1e34f) << dividend << " / " << zero;
+    }
+  }
+  EXPECT_EQ(divide(-3.0f, 2.0f), -1.5f);
 }
 
 }  // namespace

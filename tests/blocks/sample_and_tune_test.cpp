@@ -17,10 +17,11 @@ struct Written {
 
 TEST(SampleAndTune, KeepsAWrittenSettingWithinItsLimits) {
   const Written cases[] = {
-      // A reversed range ends at its low limit, which the block also shows as its high one.
-      {60, 50, 100, true, 60, true},
+      // In a reversed range the high limit is tested first and wins; only a setting below it goes to the low one. The
+      // block shows the low limit as its high one too.
+      {60, 50, 100, true, 50, true},
       {60, 50, 30, true, 60, true},
-      {60, 50, 55, true, 60, true},
+      {60, 50, 55, true, 50, true},
       {0, 100, 150, true, 100, true},
       {0, 100, -5, true, 0, true},
       {0, 100, 100, true, 100, true},

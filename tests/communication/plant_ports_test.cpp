@@ -100,6 +100,7 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
   script("set SPEED_SIM.INTERNAL_SIM.IN_1 1");
   connect(GetParam());
   EXPECT_TRUE(discreteInput(kPowerUpTrip));
+  EXPECT_EQ(inputRegister(kLastTrip), 15);  // the power-up trip, in the masters' own code
   command(kReset);
   poll(4s);
   ASSERT_FALSE(discreteInput(kAnyTrip));

@@ -42,7 +42,9 @@ TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
   script({"expect %.HZ.MULTIPLY == 50 0.001", "expect IFACE_TQZ.REAL_POWER.A_NAME == 1000 0.001",
           "expect %.MULT_CURRENT_L1.MULTIPLY == 1.5 0.001", "expect %.PDO3_MUX11_BYTE12.OUT_2_1 == 1",
           "expect %.PDO3_MUX8_BYTE12.OUT_16_1 == 1", "expect %.VOLT_L1N_MULT.MULTIPLY == 230 0.001",
-          "expect IFACE_TQZ.COMM_FLT.B_NAME == 1"});
+          "expect IFACE_TQZ.COMM_FLT.B_NAME == 0"});
+  // The first PDO's silence counts from the opening of the network, 3 s after the start.
+  script({"run 1", "expect IFACE_TQZ.COMM_FLT.B_NAME == 1"});
   send(0x184, {0, 0, 0, 0, 0});
   script({"run 0.1", "expect IFACE_TQZ.COMM_FLT.B_NAME == 0", "run 2", "expect %.HZ.MULTIPLY == 0"});
 }

@@ -44,7 +44,7 @@ class ExecutiveTest : public testing::Test, private Hooks {
 
   void start(Site site = Site::OffTarget) {
     rig.platform().outputLock.io_lock = [this](uint16_t mode) { locked = mode != 0x8000; };
-    executive.emplace(rig.platform(), Application{kProgram, values, nullptr, state, *this}, kInfo, site);
+    executive.emplace(rig.platform(), Application{kProgram, values, nullptr, state, *this}, kInfo, site, slipMemory);
     rig.run([this] {
       state.app_inited = rig.kernel.semCCreate(0);
       executive->startIdleCounter();
@@ -75,6 +75,7 @@ class ExecutiveTest : public testing::Test, private Hooks {
   support::Rig rig;
   ValueMemory values{kLayout};
   SystemState state;
+  SlipMonitorMemory slipMemory;
   std::optional<Executive> executive;
   uint64_t startTick = 0;
   std::map<RateGroup, std::vector<uint64_t>> releaseTicks;

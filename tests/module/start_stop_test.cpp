@@ -78,6 +78,35 @@ TEST_F(StartStopTest, AStopNeedsThePermissiveUntilASlipHasLockedTheOutputs) {
   EXPECT_TRUE(controller.stop());
 }
 
+// The monitor's count of passes since the slip, and its announcement, are the loaded module's: a restart keeps them.
+TEST_F(StartStopTest, AfterARestartASlipLocksTheOutputsAtTheMonitorsFirstPassAndIsAnnouncedOnce) {
+  const auto slip = [&] {
+    unit.queue.runFor(1500ms);  // the slip monitor begins late
+    EXPECT_TRUE(outputsLive());
+    unit.takeReports();
+    controller.kernel.withhold(controller.kernel.taskNameToId("_R40"), true);
+    ASSERT_TRUE(unit.queue.runUntil([&] { return !controller.module().state().VmeMasterController; }, 1s));
+  };
+  const auto notRunning = [&] { return std::ranges::count(states(), "state 18: Application is NOT running"); };
+
+  ASSERT_TRUE(controller.start());
+  slip();
+  unit.queue.runFor(200ms);
+  EXPECT_TRUE(outputsLive());
+  unit.queue.runFor(1s);
+  EXPECT_EQ(notRunning(), 2);  // the slip, and the lock 1.1 to 1.2 s after it once the service protocol has closed
+  EXPECT_FALSE(outputsLive());
+
+  ASSERT_TRUE(controller.stop());
+  ASSERT_TRUE(controller.start());
+  slip();
+  unit.queue.runFor(200ms);
+  EXPECT_FALSE(outputsLive());
+  unit.queue.runFor(1s);
+  EXPECT_EQ(notRunning(), 1);
+  EXPECT_TRUE(controller.stop());
+}
+
 TEST_F(StartStopTest, WrongHardwareOrPlatformSoftwareFailsTheStart) {
   const std::string notSimplex = "event 6: Switch settings are not correct for simplex Kest700.";
   const std::string redundant = "event 6: To run Kest700 the hardware must be configured for non-Redundant.";

@@ -65,10 +65,12 @@ class Cpu {
   support::Rig rig;
   host::PairBoard board;
   ApplicationTables tables = generated::tables();
+  module::Retained retained;
   module::Module module{{rig.kernel, rig.library, rig.disk, rig.sockets, rig.serialPort, board, rig.can},
                         tables,
                         generated::program(),
-                        executive::Site::OffTarget};
+                        executive::Site::OffTarget,
+                        retained};
   executive::SystemState& state = module.state();
   redundancy::Pair& pair = module.pair();
   redundancy::PairData& data = pair.context.data;

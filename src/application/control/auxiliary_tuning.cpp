@@ -6,6 +6,9 @@ namespace kest::application {
 namespace {
 
 enum Button { kStart = 1, kAbort, kAccept };
+// The auxiliary loops tune with the same block as the speed loop, and show its own codes: the 16 phases of OPTI_STATUS
+// and one bit of OPTI_ALARM per alarm. A run is complete only at phase 16. At 8 to 10 it runs its first step test with
+// the new gains and at 12 to 14 its second, so a completion code of 10 would accept gains before they had been proven.
 constexpr int kTuningComplete = 16;  // OPTI_STATUS
 
 Outputs<bool> tuningButtons(const Sheet& inputs, Where call = Where::caller()) {

@@ -98,6 +98,7 @@ Bool stroking(const Sheet& driver, Where call = Where::caller()) {
 
   auto active = driver.LATCH_R("STRK_LTCH", {.set = enter, .reset = leave});
   driver.NOT("NOT_STRK", active);
+  // While there is a second actuator to stroke; gated on there being none, it could never be stroked.
   driver.sheet("STRK_DRVR2").in(R160, 92).AND("ENBL_STRK2", {active, "HOT_KEYS_E.STRK_ACTS.OR"});
   return active;
 }

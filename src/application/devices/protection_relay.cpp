@@ -19,6 +19,8 @@ enum Quantity {
   kQuantityCount = 21,
 };
 
+constexpr int32_t kNetworkOpen = 2;  // the state of network 3 once it has been opened
+
 // The relay's third PDO carries all its quantities in turn. Gives the real power in kW.
 Real scaleMeasurements(const Sheet& relay, const Outputs<int32_t>& quantities, Where call = Where::caller()) {
   const CalledFrom scope(call);
@@ -125,7 +127,9 @@ void offerPower(const Sheet& interface, const Real& fast, const Real& slow, cons
 void protectionRelay(Diagram& diagram) {
   auto relay = diagram.compound("IFACE_TQZ.TQZ_UB", 58).in(R80, 26);
   auto intake = relay.when("CNFG_CAN3.USE_TQZ.B_NAME");
-  auto fast = receiveMessage(diagram, intake.in(R10, 1),
+  // The fast message waits for the network to be open, so that its silence before then is no time-out.
+  auto opened = equal(Int("CNFG_CAN3.NETWORK3.STATE"), kNetworkOpen);
+  auto fast = receiveMessage(diagram, intake.when(opened).in(R10, 1),
                              {.receivePdo = 1, .reader = "RD_01", .prefix = "TPDO1_", .secondBytes = 2});
   auto slow = receiveMessage(diagram, intake.in(R80, 1), {.receivePdo = 2, .reader = "RD_03", .prefix = "TPDO3_"});
   auto silent = relay.in(R80, 18).OR("RD01_OR_RD03_TM_OUT", {slow.timedOut, fast.timedOut});

@@ -69,7 +69,10 @@ Bool snapshotDue(const Sheet& monitor, Where call = Where::caller()) {
   auto storePriorValues = monitor.ONE_SHOT("NV_WRITE", priorValuesReady, {.length = 4.0f});
 
   auto wasDue = monitor.ZMINUS1_B("LOOP1", monitor["RSTNVTRIG.A_COMPARE"]);
-  auto hours = monitor.ELAP_TIME("NV_TRIG", True, {.reset = wasDue, .resetValue = 1, .inHours = true});
+  // Restarted at an hour, a period of an hour or less would be reached at once, and hold the request on for good.
+  const Bool periodOfAnHourOrLess = Real(monitor["RSTNVTRIG.IN_2"]) <= 1;
+  auto hours = monitor.ELAP_TIME(
+      "NV_TRIG", True, {.reset = wasDue, .resetValue = choose<float>(periodOfAnHourOrLess, 0, 1), .inHours = true});
   auto periodOver = monitor.A_COMPARE("RSTNVTRIG", hours, {.atLeast = tunable(24.0f, 0.25, 72)});
 
   return monitor.OR("SAVE", {tripCounted, storePriorValues, periodOver, tunable(false)});

@@ -55,30 +55,63 @@ void writeLayout(const MemoryLayout& layout, TableWriter& out) {
   out.set("layout", braced(braced(counts)));
 }
 
+// As an enumerator of RateGroup.
+std::string_view groupOf(const Value& value) {
+  if (value.attributes.identity) return "Unnamed";
+  return value.group == RateGroup::None ? "None" : nameOf(value.group).substr(1);
+}
+
 std::string directoryRow(const Value& value) {
   const char kind = value.attributes.isAddress ? 'U' : "BAITC"[static_cast<size_t>(value.type)];
   const char flag = value.access == AccessClass::HookedTunable ? 'S' : value.tunable ? '*' : ' ';
-  const std::string_view group = value.group == RateGroup::None ? "None" : nameOf(value.group).substr(1);
   return fmt("'{}', '{}', {}, {}, RateGroup::{}", std::string(1, kind), std::string(1, flag), slotLiteral(value.slot),
-             quoted(value.local), group);
+             quoted(value.local), groupOf(value));
+}
+
+// A sheet or compound instance, and its values.
+struct Category {
+  std::string path;
+  std::vector<const Value*> values;
+};
+
+// The sheets and compounds in the order of their names, then the identity's categories in the order that it gives them.
+std::vector<Category> directoryCategories(const Application& application) {
+  std::vector<Category> categories;
+  for (const Value* value : application.named) {
+    if (categories.empty() || categories.back().path != value->path) categories.push_back({value->path, {}});
+    categories.back().values.push_back(value);
+  }
+  std::vector<std::string> identity;
+  for (const Value& value : application.model().values) {
+    if (value.attributes.identity && std::ranges::find(identity, value.path) == identity.end()) {
+      identity.push_back(value.path);
+    }
+  }
+  std::ranges::stable_sort(categories, {}, [&](const Category& category) {
+    const auto at = std::ranges::find(identity, category.path);
+    return at == identity.end() ? 0 : 1 + (at - identity.begin());
+  });
+  return categories;
 }
 
 void writeDirectory(const Application& application, TableWriter& out) {
   const Model& model = application.model();
   std::vector<std::string> rows, categories, compounds, pins, toolNames;
-  size_t first = 0;
-  for (const Value* value : application.named) {
-    rows.push_back(directoryRow(*value));
-    if (rows.size() < application.named.size() && application.named[rows.size()]->path == value->path) continue;
-    categories.push_back(fmt("{}, {}, {}", first, rows.size() - first, quoted(model.categoryOf(value->path))));
-    first = rows.size();
+  std::map<const Value*, size_t> rowOf;
+  for (const Category& category : directoryCategories(application)) {
+    const size_t first = rows.size();
+    for (const Value* value : category.values) {
+      rowOf[value] = rows.size();
+      rows.push_back(directoryRow(*value));
+    }
+    categories.push_back(fmt("{}, {}, {}", first, rows.size() - first, quoted(model.categoryOf(category.path))));
   }
   for (const auto& [path, number] : model.compounds) {
     compounds.push_back(quoted(path) + ", " + quoted(model.categoryOf(path)));
   }
   for (const auto& [name, value] : application.otherNames) {
     const bool isPin = model.compounds.contains(name.substr(0, name.rfind('.')));
-    if (!value->hidden) (isPin ? pins : toolNames).push_back(fmt("{}, {}", quoted(name), value->row));
+    if (!value->hidden) (isPin ? pins : toolNames).push_back(fmt("{}, {}", quoted(name), rowOf.at(value)));
   }
   out.table("_dbug_var", "DirectoryRow", rows);
   out.table("_dbug_hdr", "DirectoryCategory", categories);

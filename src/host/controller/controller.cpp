@@ -135,7 +135,7 @@ void Controller::loadModule() {
   reclaim();
   module_.reset();
   const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board, can};
-  module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_);
+  module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_, retained_);
   ++loads_;
 }
 

@@ -77,6 +77,7 @@ class Controller {
   executive::Site site_;
   const Program& program_;
   std::list<SlcanLine> canLines_;
+  module::Retained retained_;  // the module's code is loaded once, with the controller
   std::unique_ptr<module::Module> module_;
   uint64_t loads_ = 0;  // of a module
   bool restarting_ = false;

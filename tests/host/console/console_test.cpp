@@ -66,6 +66,7 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"get board.analog_in.2 CNFG_SIO.COMM1_PORT.BAUD \"_SYS_VARS.OSRelease Date\"",
        "board.analog_in.2 = 12.3\nCNFG_SIO.COMM1_PORT.BAUD = 12\n_SYS_VARS.OSRelease Date = \"5/15/2022\"\n"},
       {"names CNFG_SIO.COMM1_PORT.BA", "CNFG_SIO.COMM1_PORT.BAUD\tinteger\t_RNone\t8\t1\t12\n"},
+      {"names _SYS_VARS.Os", "_SYS_VARS.OsVersion\ttext\t\n"},  // the identity has no rate group
       {"expect board.analog_in.2 == 12.3", ""},
       {"expect board.analog_in.2 == 12 0.31", ""},
       {"expect board.analog_in.2 <= 12 0.31", ""},
