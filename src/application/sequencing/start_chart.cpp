@@ -261,7 +261,7 @@ void StartChart::returning(const Sheet& spdc, Where call) const {
 void StartChart::resuming(const Sheet& spdc, Where call) const {
   const CalledFrom scope(call);
   const auto upTo = [&](const char* name, const std::string& level, Where at = Where::caller()) {
- const CalledFrom upToScope(at);
+    const CalledFrom upToScope(at);
     return spdc.OR(name, {spdc[level + ".A_COMPARE"], spdc[level + ".A_EQUAL"]});
   };
   auto heldLast = spdc.B_SW("AS_3_IDLES", usesIdle3,
