@@ -15,7 +15,7 @@ function(kest_generator program)
       string(REPLACE "_${CMAKE_MATCH_1}" ${capital} function ${function})
     endwhile()
     string(APPEND declarations "void ${function}(Diagram& diagram);\n")
-    string(APPEND calls "  ${function}(diagram);\n")
+    string(APPEND calls "  diagram.draw(\"kest::application::${function}\", ${function});\n")
   endforeach()
   file(CONFIGURE OUTPUT draw_all.cpp CONTENT "#include \"generator/diagram.h\"\n\nnamespace kest::application {\n\n\
 ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
@@ -23,6 +23,9 @@ ${declarations}\nvoid drawAll(Diagram& diagram) {\n${calls}}\n\n}\n")
   add_executable(${program} ${arg_DIAGRAMS} ${arg_PATTERNS} ${CMAKE_CURRENT_BINARY_DIR}/draw_all.cpp)
   target_link_libraries(${program} PRIVATE kest_generator_main kest_generator)
   target_compile_options(${program} PRIVATE -O0 -g0 -fno-exceptions -fno-sanitize=all)
+  # In every build, so that a helper's `CalledFrom{call};`, which ends at once and marks nothing, is refused (by GCC as
+  # an unused result, by clang as an unused value).
+  target_compile_options(${program} PRIVATE -Werror=unused-result -Werror=unused-value)
 
   # A statement names its file as it lies in the source tree. The compiler is handed a file by its full path or, from a
   # compiler cache, by its path from the top of the build folder, and a header of the diagrams through the link that

@@ -62,7 +62,8 @@ void listConstant(Diagram& diagram, const Sheet& category, const std::string& la
 }
 
 // The identity as rows of the directory, which have a label in place of a block and a field.
-void listIdentity(Diagram& diagram) {
+void listIdentity(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Sheet system = diagram.sheet("_SYS_VARS");
   listConstant(diagram, system, "Product Name", text(kIdentity.sys_control_name));
   listConstant(diagram, system, "OSRelease Date", text(kIdentity.OSReleaseDate));
@@ -90,7 +91,8 @@ void listIdentity(Diagram& diagram) {
 }
 
 // The same, as the fixed fields of the service protocol's block.
-void showIdentityToTheDisplay(Diagram& diagram) {
+void showIdentityToTheDisplay(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   static_assert(std::string_view(kApplicationName).size() <= 19);
   const std::string nameAndDate = fmt("{} {}", kApplicationName, kShortDate);
 

@@ -6,6 +6,11 @@
 
 namespace kest::generator {
 
+void Diagram::draw(std::string function, void (*drawing)(Diagram&)) {
+  model_->diagrams.insert(std::move(function));
+  drawing(*this);
+}
+
 Sheet Diagram::compound(Name path, int number) const {
   for (const auto& [otherPath, otherNumber] : model_->compounds) {
     if ((otherPath == path.text) != (otherNumber == number)) {
@@ -20,7 +25,7 @@ void Diagram::publish(const AnyInput& wire, RateGroup seenFrom, Where where) con
   std::string handle = wire.name();
   std::ranges::replace_if(
       handle, [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
-  publish(Name(handle, where.file, where.line), wire, seenFrom);
+  publish(Name(handle, where.file, where.line, where.function), wire, seenFrom);
 }
 
 void Diagram::publish(Name handle, const AnyInput& wire, RateGroup seenFrom) const {

@@ -56,6 +56,10 @@ class Diagram {
  public:
   explicit Diagram(Model& model) : model_(&model) {}
 
+  // Runs one of the diagram's own functions, those that the table of all diagrams calls. Any other function that makes
+  // blocks, or calls a marked helper, must be marked itself, else the build refuses it.
+  void draw(std::string function, void (*drawing)(Diagram&));
+
   Sheet sheet(std::string name) const { return Sheet(*model_, std::move(name)); }
   // The compound instance at `path`, whose values the directory keeps in the category _ub<number>.
   Sheet compound(Name path, int number) const;

@@ -17,6 +17,47 @@ void checkLength(Model& model, Where where, const std::string& text) {
 
 std::string_view blockOf(const Value& value) { return std::string_view(value.local).substr(0, value.local.rfind('.')); }
 
+// A function as the compiler spells it out, without its result.
+std::string_view withoutResult(std::string_view function) {
+  size_t start = 0;
+  int depth = 0;
+  for (size_t k = 0; k < function.size(); ++k) {
+    const char c = function[k];
+    if (c == '<') ++depth;
+    if (c == '>') --depth;
+    if (depth == 0 && c == '(') break;
+    if (depth == 0 && c == ' ') start = k + 1;
+  }
+  return function.substr(start);
+}
+
+// The same, without the project's namespaces.
+std::string readable(std::string_view function) {
+  std::string text(withoutResult(function));
+  for (const std::string_view space : {"kest::application::", "kest::generator::", "{anonymous}::"}) {
+    for (size_t at; (at = text.find(space)) != std::string::npos;) text.erase(at, space.size());
+  }
+  return text;
+}
+
+// Whether the compiler's spelling of a function is that of the diagram's own function `name`, in full with its
+// namespaces, and not, say, that of a lambda within it, or of a helper of the same name in another file.
+bool isDiagram(std::string_view function, const std::string& name) {
+  const std::string_view text = withoutResult(function);
+  // A compiler that spells out only the function's own name.
+  if (text.find('(') == std::string_view::npos) return name.ends_with(fmt("::{}", text));
+  if (!text.starts_with(name + "(")) return false;
+  int depth = 0;
+  for (size_t k = name.size(); k < text.size(); ++k) {
+    if (text[k] == '(') ++depth;
+    if (text[k] == ')' && --depth == 0) return k + 1 == text.size();
+  }
+  return false;
+}
+
+constexpr std::string_view kMarking =
+    "give it `Where call = Where::caller()` and begin it with `const CalledFrom scope(call);`";
+
 }  // namespace
 
 Application::Application(Model& model) : model_(model) {
@@ -56,6 +97,7 @@ Slot Application::slotFor(const Value& value, RateGroup reader) const {
 
 void Application::indexValues() {
   for (Value& value : model_.values) {
+    checkCallers(value.where);
     const auto [entry, isNew] = byName_.emplace(value.fullName(), &value);
     if (!isNew) {
       model_.refuse(value.where, value.fullName() + " is defined twice; first at " + describe(entry->second->where));
@@ -87,6 +129,7 @@ void Application::completeTunable(Value& value) {
 
 // An alias may name another alias, so those that cannot be resolved yet get another turn.
 void Application::indexAliases() {
+  for (const Alias& alias : model_.aliases) checkCallers(alias.where);
   std::vector<Alias> waiting = model_.aliases;
   const auto resolve = [&](const Alias& alias) {
     Value* value = lookUp(alias.target);
@@ -103,6 +146,34 @@ void Application::indexAliases() {
   }
   for (const Alias& alias : waiting) {
     checkReads(makeNode(Node::Kind::Read, ValueType::Bool, alias.target), nullptr, RateGroup::None, alias.where);
+  }
+}
+
+// Each line of a name's place lies in the function that the next line called, and the last in one of the diagram's own
+// functions. A function that is not marked would break that: its lines would seem to be called from where the marked
+// helper running it was, or, with none, would not say which line of the diagram called it.
+void Application::checkCallers(Where where) {
+  for (const CallSite* call = where.calledFrom; where.function; call = call->outer) {
+    if (!call) {
+      const auto diagram = [&](const std::string& name) { return isDiagram(where.function, name); };
+      if (!model_.diagrams.empty() && std::ranges::none_of(model_.diagrams, diagram) &&
+          unmarked_.insert(fmt("{} {}", where.file, where.function)).second) {
+        model_.refuse(where, fmt("{} makes blocks, or calls a marked helper, but is neither marked nor one of the "
+                                 "diagram's own functions: {}",
+                                 readable(where.function), kMarking));
+      }
+      return;
+    }
+    if (!call->helper) return;
+    if (std::string_view(where.function) != call->helper) {
+      if (unmarked_.insert(fmt("{} {}", where.file, where.function)).second) {
+        model_.refuse(where, fmt("{} makes blocks, or calls a marked helper, while {} runs (called at {}:{}), but is "
+                                 "not marked itself: {}",
+                                 readable(where.function), readable(call->helper), call->file, call->line, kMarking));
+      }
+      return;
+    }
+    where = {call->file, call->line, call->outer, call->function};
   }
 }
 

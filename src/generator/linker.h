@@ -54,12 +54,14 @@ class Application {
   void check(const Statement& statement);
   void checkReads(const Expr& expr, const Statement* statement, RateGroup reader, Where where);
   void checkPublication(const Publication& publication);
+  void checkCallers(Where where);
   void orderTasks();
   void placeValues();
   Value* lookUp(const std::string& name) const;
 
   Model& model_;
   std::unordered_map<std::string, Value*> byName_;
+  std::set<std::string> unmarked_;  // functions already refused, each once, by file: in two files they may be alike
 };
 
 // Calls `visit` for every node that is not code.

@@ -12,18 +12,20 @@ std::deque<CallSite>& callSites() {
 const CallSite* running = nullptr;
 
 // A name that a helper is given was made in its caller's line, before the helper began: it has its caller's callers.
-Where within(const char* file, int line) { return {file, line, running}; }
+Where within(const char* file, int line, const char* function) { return {file, line, running, function}; }
 
 }  // namespace
 
-CalledFrom::CalledFrom(Where from) : outer_(running) {
-  running = &callSites().emplace_back(CallSite{from.file, from.line, outer_});
+CalledFrom::CalledFrom(Where from, const char* helper) : outer_(running) {
+  running = &callSites().emplace_back(CallSite{from.file, from.line, outer_, from.function, helper});
 }
 
 CalledFrom::~CalledFrom() { running = outer_; }
 
-Name::Name(const char* name, const char* file, int line) : text(name), where(within(file, line)) {}
-Name::Name(std::string name, const char* file, int line) : text(std::move(name)), where(within(file, line)) {}
+Name::Name(const char* name, const char* file, int line, const char* function)
+    : text(name), where(within(file, line, function)) {}
+Name::Name(std::string name, const char* file, int line, const char* function)
+    : text(std::move(name)), where(within(file, line, function)) {}
 
 std::string describe(Where where) { return fmt("{}:{}", where.file, where.line); }
 

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 #include "generator/diagram.h"
 #include "values/tables.h"
@@ -121,6 +122,7 @@ struct Model {
   std::vector<StatedEventList> eventLists;
   std::vector<std::pair<MomentaryFunction, Where>> momentaryFunctions;
   int tuningPids = 0;
+  std::set<std::string> diagrams;  // the diagram's own functions, by name in full; with none, any may make blocks
   int (*defaultWriteLevel)(const TunableFacts&) = nullptr;
 
   std::vector<std::string> refusals;

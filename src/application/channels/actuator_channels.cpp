@@ -170,7 +170,8 @@ std::vector<Route<float>> byFunction(const std::string& value) {
 }
 
 // The stroke currents and the forced setpoint of a valve, whichever channel drives it.
-void routeToValves(const Sheet& mux) {
+void routeToValves(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const auto& [percent, word] : {std::pair{0, "MIN"}, std::pair{100, "MAX"}}) {
     auto routes = byFunction(fmt("MA_{}_OUT", percent));
     routes.push_back({tunable(0, 0, 200), mux.in(R160, 2).A_NAME(fmt("CAN_{}_DUMMY", word), tunable(0.0f))});

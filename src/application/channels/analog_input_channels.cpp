@@ -72,7 +72,8 @@ void adoptFunctionAndRange(const Sheet& channel, int n, Where call = Where::call
 }
 
 // How the value is shown on the display and in a Modbus register. These act at once, in any mode.
-void presentation(const Sheet& channel) {
+void presentation(const Sheet& channel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   channel.pin("ENG_UNIT_OUT", channel.in(R160, 5).S_NAME("ENG_UNIT", tunable("ENG Units").tool("QT_AI_ENG")));
 
   auto modbus = channel.in(R160, 6);

@@ -15,7 +15,8 @@ struct Settings {
   int rangeTask = task;  // earlier where a controller may choose the function as its input
 };
 
-void nameSettings(Diagram& diagram) {
+void nameSettings(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Settings rows[] = {
       {2, 9, "RMT_SPD_USED", "RMT_SPD", "RMT_SPD_DECIMALS"},
       {3, 10, "SYNC_IN_USED", "SYNC_INPUT"},
@@ -77,7 +78,8 @@ struct Signals {
   int percentTask = task;
 };
 
-void nameSignals(Diagram& diagram) {
+void nameSignals(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Signals rows[] = {
       {2, "RMT_SPD_SP", "RMT_SPD_FLT", "RMT_SPD_PCT", 4},
       {3, "SYNC_INPUT", "SYNC_FLT", "SYNC_PCT", 5, 3},

@@ -29,7 +29,8 @@ Int selectFunction(Diagram& diagram, const Sheet& channel, const Int& byWizard, 
 }
 
 // The values that give 4 mA and 20 mA.
-void adoptRange(const Sheet& channel) {
+void adoptRange(const Sheet& channel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto low = channel.A_NAME("RANGE_LO", tunable(0.0f).tool("QT_AO_LOW"));
   auto high = channel.A_NAME("RANGE_HI", tunable(100.0f).tool("QT_AO_HI"));
   auto atLow =
@@ -78,7 +79,8 @@ void calibrateOutput(const Sheet& config, const std::string& name, Where call = 
   config.A_NAME(name + "_OFFSET", tunable(0.0f, -20, 20).tool(fmt("QT_{}_OFFSET", name)));
 }
 
-void flagFunctionsInUse(const Sheet& mux) {
+void flagFunctionsInUse(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Route<bool>> routes{{tunable(kNotUsed, 0, 100), tunable(true)}};
   for (int n = 1; n <= kAnalogOutputs; ++n) routes.push_back({fmt("CNFG_AO.AO_{02}.FUNCT_INT_OUT", n), tunable(true)});
   for (const int n : {1, 2}) routes.push_back({fmt("CNFG_ACT.ACT_{02}.FUNCT_INT_OUT", n), tunable(true)});

@@ -45,7 +45,8 @@ void speeds(const Sheet& setpoints, Where call = Where::caller()) {
   setpoints.sheet("ACCEL").OR("RST_HOLD", {requested, "RESET.PWR_UP_RST.ONE_SHOT", tunable(false)});
 }
 
-void startOptions(const Sheet& start) {
+void startOptions(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto list = start.B_LIST(
       "CONFIG_B",
       {option("QT_MAN_START"), option("QT_AUTO_START"), option("QT_SEMIAUTO_START"), option("QT_NO_START_SEQ", true),

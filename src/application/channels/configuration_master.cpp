@@ -16,7 +16,8 @@ enum Command {
 };
 
 // Settings may change while the outputs are locked, in the first 2 s after a start, and on a desk with no hardware.
-Bool enableConfiguration(Diagram& diagram) {
+Bool enableConfiguration(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto master = diagram.sheet("MASTER").in(R160, 1);
 
   auto lockedLately = master.DELAY("DLY_OFFDSP", "_MASTER._SYS_INFO.C_PWD", {.off = 2.0f});

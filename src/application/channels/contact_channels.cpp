@@ -135,7 +135,8 @@ Contact contactChannel(Diagram& diagram, int k, const std::vector<Case>& texts, 
 }
 
 // Contact 1 trips whatever its function is: the number only decides whether it is shown as used, which 0 is.
-Bool emergencyStopChannel(Diagram& diagram) {
+Bool emergencyStopChannel(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = diagram.sheet("CNFG_BI").in(R160, 23);
   auto chosen = config.I_NAME("BI_FUNCT", tunable(kNotUsed, 0, 1).tool("BI01_FUNCT"));
   auto function = adoptNumber(config, "BI01_FUNCTION", {}, chosen, tunable(kNotUsed, 0, 1));

@@ -153,7 +153,8 @@ void programmableRelay(Diagram& diagram, int n, Where call = Where::caller()) {
 }
 
 // Relay 1 and contact 1 take their inversion while the outputs are locked, and for a while after a start.
-Bool lockedOrStarting(const Sheet& io) {
+Bool lockedOrStarting(const Sheet& io, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto starting = io.ONE_SHOT("PWRUP_OS", True, {.length = tunable(20.0f, 1, 30)});
   return io.OR("IOLOCK_PWRUP", {"MASTER.IO_LOCK.B_NAME", starting});
 }

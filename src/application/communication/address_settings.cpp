@@ -43,7 +43,8 @@ Ints nameOctets(const Sheet& sheet, const Ints& list, Where call = Where::caller
 
 Tunable<int32_t> unitAddress() { return tunable(247, 1, 255).tool("QT_NET_ADDR").writeLevel(kServiceLevel); }
 
-void linkedDevices(Diagram& diagram) {
+void linkedDevices(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto synchroniser = diagram.sheet("CNFG_COM_VRSK").in(R160, 53);
   Ints settings{unitAddress()};
   addOctets(settings, {192, 168, 1, 3}, "QT_IP_ADDR{}", kServiceLevel);
@@ -59,7 +60,8 @@ void linkedDevices(Diagram& diagram) {
 }
 
 // The gateway is part of the first interface's list.
-void firstInterface(const Sheet& enet1) {
+void firstInterface(const Sheet& enet1, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints settings = octets({172, 16, 100, 15, 255, 255, 0, 0}, kConfigureLevel);
   addOctets(settings, {10, 14, 128, 1}, "QT_GW_IP_{}", kConfigureLevel);
   auto adopted = whileConfiguring(enet1).I_LIST("CONFIG_IP", settings);
@@ -68,7 +70,8 @@ void firstInterface(const Sheet& enet1) {
   for (int k = 1; k <= kOctets; ++k) enet1.I_NAME(fmt("GW_IP_{}", k), adopted[kAddressAndMask + k]);
 }
 
-void secondInterface(const Sheet& enet2) {
+void secondInterface(const Sheet& enet2, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints settings = octets({192, 168, 128, 20, 255, 255, 255, 0}, kConfigureLevel);
   addOctets(settings, {0, 0, 0, 0}, "", kOpenLevel);
   auto adopted = whileConfiguring(enet2).I_LIST("CONFIG_IP", settings);
@@ -76,18 +79,21 @@ void secondInterface(const Sheet& enet2) {
 }
 
 // Here the named octets are the live settings, and the list is what has been adopted.
-void thirdInterface(const Sheet& enet3) {
+void thirdInterface(const Sheet& enet3, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto live = nameOctets(enet3, octets({192, 168, 129, 20, 255, 255, 255, 0, 0, 0, 0, 0}, kConfigureLevel));
   whileConfiguring(enet3).I_LIST("CONFIG_IP", live);
 }
 
-void timeServer(const Sheet& sntp) {
+void timeServer(const Sheet& sntp, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Ints address = octets({10, 14, 128, 1}, kServiceLevel);
   for (int k = 1; k <= kOctets; ++k) sntp.in(R160, k < kOctets ? 54 : 55).I_NAME(fmt("IP_{}", k), address[k - 1]);
 }
 
 // The time server may be set at any time, so its command is not in the list.
-Outputs<bool> confirmations(const Sheet& enet1) {
+Outputs<bool> confirmations(const Sheet& enet1, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools commands;
   for (const char* tool :
        {"QT_CONFIRM_IP_1", "QT_CONFIRM_IP_2", "QT_CONFIRM_IP_3", "QT_CONFIRM_GATEWAY", "QT_SET_SNTP"}) {

@@ -7,7 +7,8 @@ namespace {
 constexpr int kConfigureLevel = 3;
 constexpr int kBaudSearchCategory = 55;
 
-void temperatureNodes(const Sheet& can2) {
+void temperatureNodes(const Sheet& can2, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const char* sensor : {"RTD", "TC"}) {
     for (int k = 1; k <= 6; ++k) {
       can2.B_NAME(fmt("ENBL_{}{02}", sensor, k), tunable(true));
@@ -35,7 +36,8 @@ void limitBaudSearch(const Sheet& search, const Bool& begun, const Bool& next, W
 }
 
 // Tries the baud codes 0 to 3 in turn, resetting the network for each, until it is healthy. Gives the reset pulse.
-Bool searchBaudRate(Diagram& diagram) {
+Bool searchBaudRate(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool configuring = "MASTER.IO_LOCK_OR_PWR.B_NAME";
   auto can3 = diagram.sheet("CNFG_CAN3").in(R160, 52);
   auto search = diagram.compound("CNFG_CAN3.FIND_BAUD", kBaudSearchCategory).in(R160, 52);

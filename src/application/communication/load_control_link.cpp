@@ -61,7 +61,8 @@ Reals valuesWithoutLink(const Sheet& device) {
 }
 
 // What the master task is handed, and how its progress is judged.
-void superviseMaster(Diagram& diagram, const Sheet& device) {
+void superviseMaster(Diagram& diagram, const Sheet& device, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Ints address{"CNFG_COM_VRSK.SLAV_ADDR.I_NAME"};
   for (int k = 1; k <= 4; ++k) address.push_back(fmt("CNFG_COM_VRSK.IP_{}.I_NAME", k));
   auto adopted = device.I_LIST("ADDR_IP", address, {.enable = tunable(true)});
@@ -94,7 +95,8 @@ void superviseMaster(Diagram& diagram, const Sheet& device) {
   link.external<int32_t>("E_NUM_2_1");
 }
 
-Outputs<float> exchangeRegisters(const Sheet& device) {
+Outputs<float> exchangeRegisters(const Sheet& device, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block link = device.block("TCP_LINK");
   auto registers = link.outs<float>("AR_V_1", kRegisterCount);
   link.in("ignored", previous(device["TCP_LINK.L_ERR_1_1"]) || Bool(tunable(false)), "I_MOD_1");
@@ -182,7 +184,8 @@ void states(const Sheet& device, const Outputs<float>& registers, Where call = W
 }
 
 // The device is first told which modes it may take from the link, and a moment later which to take.
-void modeCommands(Diagram& diagram) {
+void modeCommands(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto first = diagram.sheet("IFACE_VRSK2").in(R40, 13);
   auto device = first.in(R40, 14);
   const Bool mayWrite = "CNFG_COM_VRSK.VRSK2_WRT_ENBL.B_NAME";
@@ -194,13 +197,13 @@ void modeCommands(Diagram& diagram) {
   auto run = device.AND("RUN_ENA", {device.B_NAME("RUN_MODE", tunable(false)), synchronising, mayWrite});
 
   const auto modeWord = [&](const std::string& name, const Bool& bit0, const Bool& bit1, const Bool& bit2,
-                            Where call = Where::caller()) {
-    const CalledFrom scope(call);
+                            Where at = Where::caller()) {
+    const CalledFrom modeWordScope(at);
     return device.block(name).computes(
         "OUT_1", choose<float>(bit0, 1, 0) + choose<float>(bit1, 2, 0) + choose<float>(bit2, 4, 0));
   };
-  const auto delayed = [&](const std::string& name, const Bool& mode, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto delayed = [&](const std::string& name, const Bool& mode, Where at = Where::caller()) {
+    const CalledFrom delayedScope(at);
     return device.DELAY(name, mode, {.on = tunable(1.0f, 0.5, 5)});
   };
   auto allowed = modeWord("ALLOW_DI_CMDS", check, permissiveWanted, run);
@@ -215,7 +218,8 @@ void modeCommands(Diagram& diagram) {
   device.A_LIST("AW_TO_VRSK2", words);
 }
 
-void loadSharingDeviceFaults(Diagram& diagram) {
+void loadSharingDeviceFaults(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto device = diagram.sheet("IFACE_PX7").in(R20, 2);
   auto silent = device.AND("PX7_LINK_FLT", {"CNFG_CAN3.USE_PX7.B_NAME", "_ub56.RD_00.MSG_TO"});
   checkPower(device, device["REAL_POWER.A_NAME"], "IFACE_IN_SPEED.MAX_LOAD.A_NAME", device.B_NAME("COMM_FLT", silent));

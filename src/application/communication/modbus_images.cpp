@@ -32,7 +32,8 @@ Bools plantDiscreteInputs() {
   return inputs;
 }
 
-Reals plantInputRegisters(const Sheet& mod) {
+Reals plantInputRegisters(const Sheet& mod, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto multipliers = mod.A_LIST("AR_MULTIPIERS", Reals(kInputRegisterCount, tunable(1.0f, 0.01, 100)));
   Reals registers;
   for (const Register& row : kInputRegisterMap) {
@@ -42,7 +43,8 @@ Reals plantInputRegisters(const Sheet& mod) {
 }
 
 // The three ports share one set of images, so commands hold for as long as any one of them carries traffic.
-void plantImages(Diagram& diagram) {
+void plantImages(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto mod = diagram.sheet("MOD").in(R160, 45);
 
   auto inhibited = mod.OR("OR_INI", {tunable(false), mod["MODMNOT_OK.NOT"]});
@@ -53,7 +55,8 @@ void plantImages(Diagram& diagram) {
 }
 
 // Turns coils into commands. What a master had left set when Modbus becomes a command path must not act at once.
-void plantCommands(Diagram& diagram) {
+void plantCommands(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto justEnabled = diagram.sheet("MOD_BW").in(R160, 81).DELAY("DLY_ON", "MOD_BW.NOT_USED.NOT", {.off = 1.0f});
 
   Bools coils;
@@ -67,7 +70,8 @@ void plantCommands(Diagram& diagram) {
 }
 
 // An external turbine simulator learns the state of the unit, and how its signals are to be scaled.
-void simulatorImages(Diagram& diagram) {
+void simulatorImages(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sim = diagram.sheet("SIM").in(R40, 15);
   const auto low = [](int input) { return Real(fmt("CNFG_AI.AI_{02}.MIN.SAMP_TUNE", input)); };
   const auto high = [](int input) { return Real(fmt("CNFG_AI.AI_{02}.MAX.SAMP_TUNE", input)); };

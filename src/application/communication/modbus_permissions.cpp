@@ -40,7 +40,8 @@ Bool permitWrites(const Sheet& first, int n, const PortSettings& settings, Where
 }
 
 // The setpoint logic drops what was entered over Modbus when the last port is lost, and samples anew on the pulse.
-void commandPaths(Diagram& diagram) {
+void commandPaths(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto comm = diagram.sheet("C_COMM").in(R160, 10);
   auto comms = diagram.sheet("CNFG_COMMS").in(R160, 11);
   comm.B_NAME("C1", setting("QT_COMM.C1"));
@@ -85,7 +86,8 @@ Bool linkAlarm(const Sheet& status, int n, const LinkBlocks& names, Where call =
   return alarm;
 }
 
-void linkAlarms(Diagram& diagram) {
+void linkAlarms(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto status = diagram.sheet("MOD_LNK_STAT").in(R160, 81);
   Bools alarms;
   for (int n = 1; n <= 3; ++n) alarms.push_back(linkAlarm(status, n, kLinks[n - 1]));

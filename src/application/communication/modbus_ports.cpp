@@ -57,7 +57,8 @@ Watch watchTraffic(Block slave, int n, const Real& timeout, const Bool& reset) {
 }
 
 // Port 1 serves COMM1 whether or not it is used.
-SlavePort serialPort(const Sheet& mod) {
+SlavePort serialPort(const Sheet& mod, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto comm = mod.sheet("C_COMM");
   return {.device = "CNFG_SIO.COMM1_PORT.SIO_PORT",
           .address = comm.I_NAME("C4", tunable(1, 1, 247).tool("QT_COMM.C4")),

@@ -87,7 +87,8 @@ void auxiliaryReport(const Sheet& scaling, const std::string& loop, const std::s
   scaling.MULTIPLY(fmt("RMT_{}_S", loop), {outputs["REMOTE_AUX_SP.A_NAME"], scale});
 }
 
-void cascadeReport(const Sheet& scaling) {
+void cascadeReport(const Sheet& scaling, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real scale = scaling["CASC_SCALE.A_NAME"];
   const Real setpoint = "IFACE_OUT_CASC.CASC_SP.A_NAME";
   const Real input = "IFACE_IN_CASC.CASC_IN_NAME.A_NAME";
@@ -106,9 +107,10 @@ void cascadeReport(const Sheet& scaling) {
 }
 
 // Each signal is served together with its scale factor.
-void processSignals(const Sheet& scaling) {
-  const auto factor = [&](const std::string& name, const std::string& function, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void processSignals(const Sheet& scaling, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto factor = [&](const std::string& name, const std::string& function, Where at = Where::caller()) {
+    const CalledFrom factorScope(at);
     return scaling.A_NAME(name, fmt("AI_MUX.{}_MODX.A_NAME", function));
   };
   scaling.when("AI_MUX.INLET_PRESS_USED.B_NAME")
@@ -119,7 +121,8 @@ void processSignals(const Sheet& scaling) {
   scaling.MULTIPLY("LD_SHR_SD", {"LOAD_SHARE.SCALING.MULTIPLY", factor("LD_SHR_S_NAME", "SYNC_LD_SHARE")});
 }
 
-void valveDemands(const Sheet& scaling) {
+void valveDemands(const Sheet& scaling, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   scaling.in(R160, 82).MULTIPLY("ACT1_HSS", {"HP_DRIVER.HP_MAX.A_MIN", 100});
   scaling.in(R160, 82).MULTIPLY("ACT2_HSS", {"HP2_DRIVER.V2_MAX.A_MIN", 100});
   scaling.MULTIPLY("DROOP_100", {"DROOP.DROOP_PV_SW.A_SW", 100});
@@ -145,9 +148,10 @@ void speeds(const Sheet& scaling, Where call = Where::caller()) {
   scaling.MULTIPLY("SPD_PRCT", {scaling.DIVIDE("SPEED", "MPU.TURB_SPD.A_NAME", maximum), 10000});
 }
 
-void unitCodes(const Sheet& units) {
-  const auto chosen = [&](const std::string& name, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void unitCodes(const Sheet& units, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto chosen = [&](const std::string& name, Where at = Where::caller()) {
+    const CalledFrom chosenScope(at);
     return units.I_NAME(name, tunable(13, 1, 13));
   };
   units.sheet("MOD_MSG").I_TO_AN("UNITS", {chosen("UNIT_AUX"), chosen("UNIT_CASC"), "C_DRIVER.C4B.I_NAME",

@@ -5,14 +5,16 @@ namespace kest::application {
 namespace {
 
 // Set by each new alarm, and cleared by the master's acknowledge.
-void alarmFlag(const Sheet& link) {
+void alarmFlag(const Sheet& link, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto newAlarm = link.sheet("SIO_1").AND("SET_ALM", {"ALARMS.ANY_ALM.B_NAME", "ALARMS.ANY.HORN"});
   link.LATCH("CTC_LTCH", {.set = link.ONE_SHOT("ALRM_SET", newAlarm, {.length = 1.0f}),
                           .reset = link.ONE_SHOT("ALRM_ACKN", "MOD.MOD1.BW_V_42", {.length = 1.0f})});
 }
 
 // Coil 1 trips. As an option it only arms the trip for 5 s, within which coil 2 must confirm it.
-void tripCommand(const Sheet& link) {
+void tripCommand(const Sheet& link, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool modbusUsed = "MOD.USE_MOD.B_NAME";
   const Bool alsoInLocal = link["LOCAL_TRIP.B_NAME"];
   auto port = link.sheet("S_PORT_1");

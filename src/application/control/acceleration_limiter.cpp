@@ -24,7 +24,8 @@ Real allowedAcceleration(Diagram& diagram, const Bool& critical, Where call = Wh
 }
 
 // The unit's mode, held a while for the status texts.
-void reportMode(Diagram& diagram) {
+void reportMode(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inputs = diagram.sheet("IFACE_IN_ACCEL").in(R10, 20);
   inputs.A_NAME("LSS_OUT", "IFACE_OUT_VLV.LSS_OUT.A_NAME");
   auto isochronous = inputs.B_NAME("ISOCH", "IFACE_OUT_LOAD.ISOCH_CTRL.B_NAME");

@@ -9,7 +9,8 @@ enum Setpoint { kMinimum = 1, kMaximum, kInitial };
 
 Listing whileConfiguring() { return {.enable = "MASTER.IO_LOCK_OR_PWR.B_NAME"}; }
 
-void adoptOptions(const AuxiliaryLoop& loop) {
+void adoptOptions(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = [&](int first, int second) { return loop.sheet("CNFG_{}", R160, first, second); };
   auto options = config(14, 13).B_LIST(
       "CONFIG_B",
@@ -17,8 +18,8 @@ void adoptOptions(const AuxiliaryLoop& loop) {
        tunable(false).tool("QT_AUX_CTRL_EN"), tunable(true).tool("QT_TIE_OPEN_AUX_DIS"),
        tunable(true).tool("QT_GEN_OPEN_AUX_DIS"), tunable(false).tool("QT_USE_RMT_SP")},
       whileConfiguring());
-  auto handOver = [&](const Sheet& sheet, const char* name, Option option, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  auto handOver = [&](const Sheet& sheet, const char* name, Option option, Where at = Where::caller()) {
+    const CalledFrom handOverScope(at);
     return loop.inputs(sheet).B_NAME(name, sheet.B_NAME(name, options[option]));
   };
 
@@ -39,7 +40,8 @@ void adoptOptions(const AuxiliaryLoop& loop) {
   loop.inputs(late).B_NAME("AUX_RMT", remote);
 }
 
-void adoptSetpointRange(const AuxiliaryLoop& loop) {
+void adoptSetpointRange(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto config = loop.sheet("CNFG_{}", R160, 20, 14);
   auto setpoints = config.A_LIST(
       "CONFIG_A", {tunable(0.0f).tool("QT_MIN_SP"), tunable(100.0f).tool("QT_MAX_SP"), tunable(0.0f).tool("QT_SP_INI")},
@@ -52,7 +54,8 @@ void adoptSetpointRange(const AuxiliaryLoop& loop) {
 }
 
 // The span reaches from 0, or from a negative minimum, to the maximum setpoint.
-Real halfSpan(const AuxiliaryLoop& loop) {
+Real halfSpan(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Limits range = loop.setpointRange();
   auto setpoint = loop.sheet("{}_SETPT", R160, 20, 14);
   auto negative = setpoint.A_COMPARE("NEG_MIN", 0, {.atLeast = range.low, .hysteresis = 1});
@@ -63,7 +66,8 @@ Real halfSpan(const AuxiliaryLoop& loop) {
 }
 
 // The PID works in per cent of the span. A failed input is replaced by the value that drives it out of the select.
-void scaleToSpan(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+void scaleToSpan(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto half = halfSpan(loop);
   auto inUse = ctrl.when(loop.used());
   inUse.DIVIDE("INV_MX_AUX", 50, half);
@@ -72,7 +76,8 @@ void scaleToSpan(const AuxiliaryLoop& loop, const Sheet& ctrl) {
   inUse.MULTIPLY("PID_PCT", {ctrl["AUX_MINLIM.A_MAX"], 1});
 }
 
-void termsOfSelect(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+void termsOfSelect(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   ctrl.A_SW("DSBL_TIME", loop.flag("GEN_SET"),
             {.on = tunable(1.25f, 0, 10).tool("QT_AUXDISDLY"), .off = tunable(0.5f, 0, 10)});
   ctrl.I_SW("INVRT_THRES", loop.inverted(),
@@ -86,7 +91,8 @@ void termsOfSelect(const AuxiliaryLoop& loop, const Sheet& ctrl) {
 
 // Droop is a share of the rated setpoint. Unless changes are held, a power-up presets that to the maximum setpoint in
 // the first loop, and to the minimum in the second.
-void termsOfDroop(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+void termsOfDroop(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   ctrl.A_SW("INVERT_DRP", loop.inverted(), {.on = -0.01f, .off = 0.01f});
 
   auto held = loop.inputs(ctrl).B_NAME("HOLD_CHANGES", tunable(false).tool("QT_HOLD_CHANGES"));

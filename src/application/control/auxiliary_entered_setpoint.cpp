@@ -5,7 +5,8 @@
 namespace kest::application {
 namespace {
 
-SetpointRequest modbusRequest(const AuxiliaryLoop& loop, const Sheet& entry) {
+SetpointRequest modbusRequest(const AuxiliaryLoop& loop, const Sheet& entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto inputs = loop.inputs(entry);
   auto request = writtenOverModbus(entry, entry,
                                    {.written = entry.ZMINUS1("M1_AW2_Z", loop.value("MOD_AUX_ENTRD_SCALE")),
@@ -23,7 +24,8 @@ SetpointRequest modbusRequest(const AuxiliaryLoop& loop, const Sheet& entry) {
   return request;
 }
 
-void chooseTarget(const AuxiliaryLoop& loop) {
+void chooseTarget(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto entry = loop.sheet("{}_ENTRD", R160, 22, 19);
   auto outputs = loop.outputs(entry);
   auto modbus = modbusRequest(loop, entry);

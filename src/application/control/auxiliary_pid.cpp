@@ -7,7 +7,8 @@ namespace {
 
 // The loop joins the select when it may control and its input has been healthy for a while. It stays a little longer
 // than that, until the speed controller is ready to take over.
-Bool takingPart(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+Bool takingPart(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto failed = loop.inputs(ctrl).B_NAME("AUX_PV_FLT", loop.name("AI_MUX.{}_PV_FLT.B_NAME"));
   auto healthy = ctrl.sheet(loop.name("{}_ACTIVE")).NOT("AUX_N_FLD", failed);
   auto trusted = ctrl.DELAY("NFLD_DLY", healthy, {.on = tunable(2.0f, 0, 10)});
@@ -25,7 +26,8 @@ Real droopTerm(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where:
 }
 
 // Within the dead band the process value reads as the setpoint.
-Real steadiedProcess(const AuxiliaryLoop& loop, const Sheet& ctrl) {
+Real steadiedProcess(const AuxiliaryLoop& loop, const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto measured = loop.inputs(ctrl).A_NAME("AUX_INPUT", loop.name("AI_MUX.{}_PV.A_NAME"));
   return ctrl.A_DEADBAND("PROC_DB", measured,
                          {.band = loop.value("PV_DB"), .reference = loop.name("{}_SETPT.SETPT.RAMP")});

@@ -114,13 +114,14 @@ Choice<float> trackProcess(const AuxiliaryLoop& loop, const Sheet& slow, Where c
 }
 
 // A power-up presets the remote range to where the setpoint range and the input's range overlap.
-Limits remoteRange(const AuxiliaryLoop& loop) {
+Limits remoteRange(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = loop.sheet("REMOTE_{}", R160, 87, 87);
   const Limits range = loop.setpointRange();
   const Limits allowed = loop.rangeUnlessLocked(remote, loop.either<const char*>("MIN_AUX_HOLD", "MIN_AUX_SETPT_HOLD"),
                                                 loop.either<const char*>("MAX_AUX_HOLD", "MAX_AUX_SETPT_HOLD"));
-  auto end = [&](const char* name, const Real& preset, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  auto end = [&](const char* name, const Real& preset, Where at = Where::caller()) {
+    const CalledFrom endScope(at);
     return remote.SAMP_TUNE(
         name, tunable(0.0f, -20000, 20000),
         {.sample = loop.name("{}_RATE.H_R_AUX_S.B_SW"), .value = preset, .low = allowed.low, .high = allowed.high});
@@ -142,12 +143,14 @@ Real remoteSetpoint(const AuxiliaryLoop& loop, Where call = Where::caller()) {
 }
 
 // Lowering leads to the minimum. So does a power-up, except that a limiter then goes to its initial setpoint.
-Real lowerTarget(const AuxiliaryLoop& loop, const Sheet& slow) {
+Real lowerTarget(const AuxiliaryLoop& loop, const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto initialising = slow.B_SW("USE_AUX_MN", loop.isController(), {.on = False, .off = loop.flag("PWR_UP_RST")});
   return slow.A_SW("AUX_MIN_SW", initialising, {.on = loop.value("SP_INI"), .off = loop.setpointRange().low});
 }
 
-void rampSetpoint(const AuxiliaryLoop& loop) {
+void rampSetpoint(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = loop.sheet("{}_SETPT", R80, 4, 3);
   auto slow = loop.sheet("{}_SETPT", R160, 23, 20);
   auto entry = slow.sheet(loop.name("{}_ENTRD"));
@@ -178,7 +181,8 @@ void rampSetpoint(const AuxiliaryLoop& loop) {
 
 // The PID is given the setpoint through a second ramp. By a service setting, that one stays at the process value while
 // the loop is out of control, and afterwards returns no faster than the setpoint itself can move.
-void setpointForPid(const AuxiliaryLoop& loop) {
+void setpointForPid(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kFollowingRate = 32000;  // units/s
   auto track = loop.sheet("{}_TRACK", R80, 11, 10).when(loop.used());
   auto setpoint = track.sheet(loop.name("{}_SETPT"));

@@ -11,7 +11,8 @@ enum Button { kStart = 1, kAbort, kAccept };
 // the new gains and at 12 to 14 its second, so a completion code of 10 would accept gains before they had been proven.
 constexpr int kTuningComplete = 16;  // OPTI_STATUS
 
-Outputs<bool> tuningButtons(const Sheet& inputs) {
+Outputs<bool> tuningButtons(const Sheet& inputs, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return inputs.MOM_CMD("ANLYZ",
                         {.seconds = 1,
                          .settings = {tunable(false).tool("QT_ENBL_OPTI"), tunable(false).tool("QT_ABORT_OPTI"),
@@ -50,7 +51,8 @@ void holdGains(const AuxiliaryLoop& loop, const Sheet& ctrl, const Bool& acceptB
   gain("D_GAIN", tunable(100.0f, 0.01, 100), "QT_SDR", "CALC_SDR", 100);
 }
 
-void showProgress(const AuxiliaryLoop& loop, const Sheet& outputs) {
+void showProgress(const AuxiliaryLoop& loop, const Sheet& outputs, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Int status = loop.name("{}_CTRL.AUX_PID.OPTI_STATUS");
   tunerStatusText(outputs, "OPID_STATUS", status);
   outputs.I_COMPARE("OPTIDYN_ON", status, tunable(8, 7, 12));

@@ -74,7 +74,8 @@ void rampToRated(const Sheet& logic, const Breaker& generator, Where call = Wher
 }
 
 // Only a generator unit has frequency control.
-Bool frequencyControlConfigured(Diagram& diagram) {
+Bool frequencyControlConfigured(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto freq = diagram.sheet("FREQ").in(R160, 65);
   freq.NOT("NO_ARM", freq.B_NAME("ARM_CF", "CONF_VAL_1.ARM_DISARM.AND"));
   auto configured = freq.AND("INHIB", {freq.sheet("IFACE_IN_LOAD").B_NAME("GEN_SET", "CONF_VAL_1.GEN_SET.B_NAME")});

@@ -27,7 +27,8 @@ Bool enableContact(const Sheet& enable, Where call = Where::caller()) {
   return contactEdges(configured, counted, enable.NOT("CI_NOT", contact)).closed;
 }
 
-void enableCommands(const Sheet& enable) {
+void enableCommands(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = enable.when(enable.B_NAME("CASC_CF", "IFACE_IN_CASC.USE_CASC.B_NAME"));
   onRise(configured, "DIS_GEN", kBreakerOpen);
   onRise(configured, "DIS_TIE", kTieOpen);
@@ -42,7 +43,8 @@ void enableCommands(const Sheet& enable) {
                                  tunable(false), enableContact(enable)}));
 }
 
-void enabledState(const Sheet& enable) {
+void enabledState(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool enabled = enable["ENABLED.LATCH_R"];
   onRise(enable.in(R80, 2).when(kConfigured), "PLS_ENABL", enable["ZENABLED.ZMINUS1_B"]);
   enable.NOT("DISABLED", enabled);
@@ -52,7 +54,8 @@ void enabledState(const Sheet& enable) {
   enable.AND("TIE_OPN_AL", {"IFACE_OUT_LOAD.TIE_OP_PLS.B_NAME", enabledLately});
 }
 
-void inhibits(const Sheet& enable) {
+void inhibits(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::vector<Message> reasons = {
       {"CONF_VAL_1.NO_CASC.NOT", "No CASC Configured"},
       {"SHUTDOWNS.ANY_SD.B_NAME", "Unit is TRIPPED"},

@@ -42,7 +42,8 @@ Real stopRaising(const Sheet& control, const Real& wanted, const Real& measured,
 }
 
 // The speed setpoint in per cent of the output span. The integrator follows it, so that taking control is bumpless.
-Real resetFeedback(const Sheet& control) {
+Real resetFeedback(const Sheet& control, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto used = control.when(kUsed);
   auto aboveBottom = used.SUBTRACT("FD_BCK_S", "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", control["FD_BCK_AN.A_NAME"]);
   auto percent = used.MULTIPLY("FD_BCK_M", {used.DIVIDE("FD_BCK_D", aboveBottom, control["F_BCK_S2.SUBTRACT"]), 100});

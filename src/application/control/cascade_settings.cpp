@@ -8,7 +8,8 @@ constexpr const char* kUsed = "IFACE_IN_CASC.USE_CASC.B_NAME";
 constexpr const char* kMinSetpoint = "CASC_SETPT.MIN_SETPT.A_NAME";
 constexpr const char* kMaxSetpoint = "CASC_SETPT.MAX_SETPT.A_NAME";
 
-void configuration(const Sheet& config) {
+void configuration(const Sheet& config, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Listing whileConfiguring = {.enable = "MASTER.IO_LOCK_OR_PWR.B_NAME"};
   auto options = config.B_LIST("CONFIG_B",
                                {tunable(false).tool("QT_USE_CASC"), tunable(false).tool("QT_INV"),
@@ -30,7 +31,8 @@ void configuration(const Sheet& config) {
 }
 
 // In per cent of the span. It widens while the feed-forward is at work.
-void deadband(const Sheet& control) {
+void deadband(const Sheet& control, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setting = control.sheet("IFACE_IN_CASC").A_NAME("CASC_DB", tunable(0.1f, 0, 50).tool("QT_CASC_DB"));
   auto widened = control.AND(
       "SEL_DB_FW", {"CNFG_OPERATE.CONFIG_B.LIST_11", "FORWARD_EN.ACTIVE.B_ACTION", "FORWARD.DB_SEL.A_COMPARE"});

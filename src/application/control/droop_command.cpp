@@ -12,7 +12,8 @@ constexpr const char* kEntrySelected = "DROOP_CMD.SEL_FR.LATCH_R";
 constexpr const char* kSavedDroop = "DROOP_CMD.ENTR_DROOP_SP.TUNE";
 constexpr const char* kLastDroop = "DROOP_SEL.DRP_SP_Z.ZMINUS1";
 
-Limits droopRange(const Sheet& selection) {
+Limits droopRange(const Sheet& selection, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lowest = selection.A_NAME("MIN_DROOP", "IFACE_IN_SPEED.DROOP_MIN.IN");
   auto highest = selection.A_NAME("MAX_DROOP", "IFACE_IN_SPEED.DROOP_MAX.IN");
   return {selection.A_MIN("SEL_MINDR", {lowest, highest}), highest};

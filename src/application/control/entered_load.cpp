@@ -11,7 +11,8 @@ constexpr const char* kRatedLoad = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
 constexpr const char* kDroopRangeRpm = "RMT_SETPT.RPM_RANGE.MULTIPLY";
 
 // True for one pass when the droop changes between kW and valve feedback, and with it the unit of the entry.
-Bool unitChanged(const Sheet& load) {
+Bool unitChanged(const Sheet& load, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto done = load.ZMINUS1_B("RESAMPLE_Z", load["DROOP_PARAM_CHANGE.T_FLIPFLOP"]);
   return load.T_FLIPFLOP("DROOP_PARAM_CHANGE", {kKwDroop, load.NOT("NOT_KW_DROOP", kKwDroop)}, {.reset = done});
 }

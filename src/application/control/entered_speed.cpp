@@ -30,7 +30,8 @@ Bool insideCriticalBand(const Sheet& entry, const Real& typed, Where call = Wher
 }
 
 // An entry that stays invalid is put back to the last accepted one. Gives the pulse of an accepted go-to command.
-Bool typedSetpoint(const Sheet& entry) {
+Bool typedSetpoint(const Sheet& entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto typed = entry.SAMP_TUNE("ENTR_SETPT", tunable(0.0f, -1, kUnlimited).tool("IFACE_IN_SPEED.QT_ENTR_SP"),
                                {.sample = entry.ZMINUS1_B("SAMPLE_Z", "ENTR_SETPT.LIMITED.DELAY"),
                                 .value = entry.ZMINUS1("ENTR_SETPT_Z", kAccepted),
@@ -49,7 +50,8 @@ Bool typedSetpoint(const Sheet& entry) {
 
 // A written value is taken on the go-to coil, or once it has differed from the last one for the write delay. Gives the
 // pulse of that command.
-Bool modbusSetpoint(const Sheet& modbus) {
+Bool modbusSetpoint(const Sheet& modbus, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto written = modbus.ZMINUS1("M1_AW2_Z", "MOD.MOD1.AW_V_1");
   auto taken = modbus.SAMP_TUNE(
       "M1_SMP_TUN", tunable(0.0f, -10, 20000),

@@ -36,7 +36,8 @@ ManualMoves manualMoves(const Sheet& moves, Where call = Where::caller()) {
       moves.sheet("IFACE_IN_ISOL").A_SW("VLV_RAMP_RT", heldLong, {.on = value("VP_FRATE"), .off = value("VP_RATE")})};
 }
 
-void valveDemand(Diagram& diagram) {
+void valveDemand(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto mode = diagram.sheet("ISOL_SP").in(R20, 5);
   auto failed = mode.AND("PV_FLT", {used(), mode.B_NAME("ISO_PID_PV_FLT", "AI_MUX.ISO_PID_PV_FLT.B_NAME")});
   auto healthy = mode.NOT("NO_FLT", failed);

@@ -7,7 +7,8 @@ namespace {
 using namespace isolated;
 
 // The edges of the contact and the display's buttons select the remote setpoint. A failed input drops it.
-Bool selectRemote(const Sheet& setpoint) {
+Bool selectRemote(const Sheet& setpoint, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto closed = setpoint.B_NAME("ENA_RMTSP", "BI_MUX.ISO_PID_RMT_ENBL.B_NAME");
   auto failed = setpoint.AND("REMSP_FLT", {used(), "AI_MUX.ISO_PID_SP_FLT.B_NAME"});
   return setpoint.B_ACTION(
@@ -63,7 +64,8 @@ Bool trackProcess(const Sheet& setpoint, const Bool& moving, const Bool& remote,
 }
 
 // The input may be scaled either way round.
-Real limitedProcess(const Sheet& ctrl) {
+Real limitedProcess(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto reversed = ctrl.A_COMPARE("CPMNMX", value("PV_MN"), {.atLeast = value("PV_MX")});
   auto ends = ctrl.A_SW_REV("REV_SW", reversed, {.first = value("PV_MN"), .second = value("PV_MX")});
   return ctrl.A_LIMITER("LIM_PV", value("PV"), {.low = ends.NC, .high = ends.NO});

@@ -20,7 +20,8 @@ Bool byAcceleration(const Sheet& reject, const Bool& overFrequency, Where call =
 }
 
 // Where the load is measured, an opening of the tie counts only when little of it remains.
-Bool tieOpened(const Sheet& reject) {
+Bool tieOpened(const Sheet& reject, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto littleLeft =
       reject.in(R20, 8).A_COMPARE("REMAINING_LOAD", tunable(40.0f, 0, 100), {.atLeast = "DROOP.MIN_DROOP.A_MAX"});
   auto unloaded = reject.AND("TIE_OP_LOAD_REJ", {"BRKR_LOGIC.UTIL_OP_OS.ONE_SHOT", littleLeft});
@@ -30,7 +31,8 @@ Bool tieOpened(const Sheet& reject) {
 }
 
 // The unit must have been on line for 5 s, and is remembered as such for as long as the opening pulse lasts.
-Bool byBreaker(const Sheet& reject) {
+Bool byBreaker(const Sheet& reject, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto opened = reject.OR("B_OPEN", {"IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", tieOpened(reject)});
   auto upToSpeed =
       reject.in(R160, 77).A_COMPARE("CP_SPEED", kSpeed, {.atLeast = "CNFG_SETPT.MIN_GOV.A_NAME", .hysteresis = -50});

@@ -17,7 +17,8 @@ void controlEdges(const Sheet& share, const Bool& inControl, Where call = Where:
 }
 
 // An input of 50 % is no bias. The range is narrowed while synchronising.
-Real scaledBias(const Sheet& share) {
+Real scaledBias(const Sheet& share, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto configured = share.when(kConfigured);
   auto signal = share.A_SW("LDSHR_SYNC", kUseSyncInput,
                            {.on = "AI_MUX.SYNC_INPUT_PCT.A_NAME", .off = "AI_MUX.SYNC_LD_SHARE_PCT.A_NAME"});

@@ -20,7 +20,8 @@ struct Movement {
 };
 
 // Lower wins over raise, and either ends a move to the entered demand.
-Movement commandedMovement(const Sheet& man) {
+Movement commandedMovement(const Sheet& man, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto keys = man.sheet("IFACE_IN_HP_MAN").MOM_CMD("RSE_LWR", {.seconds = 60, .count = kLower});
   auto raiseKey = man.B_NAME("RSE_CMD", keys[kRaise]);
   auto lowerKey = man.B_NAME("LWR_CMD", keys[kLower]);
@@ -61,7 +62,8 @@ Bool enablePulse(const Sheet& enable, const Movement& movement, Where call = Whe
 
 // Nothing governs the speed in manual, so it is allowed only inside the governor's range, and for a generator only on
 // the grid.
-Bool forbidden(const Sheet& enable) {
+Bool forbidden(const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto first = enable.in(R10, 6);
   auto in = first.sheet("IFACE_IN_HP_MAN");
   auto tripped = in.B_NAME("ANY_SD", "SHUTDOWNS.ANY_SD.B_NAME");

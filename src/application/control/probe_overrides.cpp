@@ -27,7 +27,8 @@ struct StartWindow {
   Bool timeLeft;
 };
 
-StartWindow startWindow(const Sheet& ovrd) {
+StartWindow startWindow(const Sheet& ovrd, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto justStopped = ovrd.ONE_SHOT("NSTR_SH", "START.NOT_STRTD.NOT", {.length = kTwoSlowFrames});
   auto stopped = ovrd.in(R10, 21).OR("OR_NOTSTRP", {justStopped, "IFACE_IN_START.ANY_SD.B_NAME"});
 
@@ -61,7 +62,8 @@ Bool whileStopping(const Sheet& ovrd, const Probe& probe, const Bool& upToSpeed,
   return ovrd.DELAY(fmt("DLY_CTRL{}", k), coasting, {.off = kTwoSlowFrames});
 }
 
-Bool whileSelfPowered(const Sheet& ovrd) {
+Bool whileSelfPowered(const Sheet& ovrd, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto wanted =
       ovrd.in(R160, 85).AND("SLFPWR_MPUOVR", {"DRVR_SCALE.SELFPWRACT_OK.AND", "IFACE_IN_VLV.SLFPWR_MPUOVR.B_NAME"});
   auto fast = ovrd.in(R10, 21);

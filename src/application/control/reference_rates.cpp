@@ -11,7 +11,8 @@ constexpr const char* kBreakerOpen = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* kGenerator = "IFACE_IN_SPEED.GEN_SET.B_NAME";
 
 // The rate of the start sequence's step, or at least the critical rate inside a critical band.
-void sequenceRate(const Sheet& spdc) {
+void sequenceRate(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto toIdle = spdc.in(R160, 85).A_NAME("RT_TO_MIN", "CNFG_START.RATE_MIN_SPD.A_NAME");
   auto toRated = spdc.in(R160, 90).A_SW("CF_MINGRTE", "CONF_VAL_1.IDLE_RTD.B_NAME",
                                         {.on = "RATE_TIME.RTE_IR_A_SW.A_SW", .off = "RATE_TIME.NO_IDLE.A_SW"});
@@ -33,7 +34,8 @@ void sequenceRate(const Sheet& spdc) {
             {.on = spdc.A_MAX("MX_RATE", {"CNFG_SETPT.CRIT_SPD_RATE.A_NAME", rate}), .off = rate});
 }
 
-void followingRate(const Sheet& spdc) {
+void followingRate(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kRemoteRow = 2, kRemoteNotMatchedRow = 3;
   const Real trackingRate = tunable(200.0f, kSlowestRate, kFastestRate);
   auto rate = spdc.A_MUX_HSS("TRACK_RATE", {{kGoingToEntered, "SPDC.SW_ENTRD_O.A_SW"},
@@ -46,8 +48,8 @@ void followingRate(const Sheet& spdc) {
                                             {"IFACE_OUT_HP_MAN.ENABLED.B_NAME", trackingRate}});
   spdc.ZMINUS1("ZRATETRACK", rate);
 
-  const auto showRow = [&](const char* name, int row, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto showRow = [&](const char* name, int row, Where at = Where::caller()) {
+    const CalledFrom showRowScope(at);
     spdc.sheet("IFACE_OUT_SPEED").B_NAME(name, spdc.I_COMPARE(name, rate["INT_SEL"], row).EQ);
   };
   showRow("RMT_MAX_RATE_SEL", kRemoteRow);
@@ -68,7 +70,8 @@ Real fasterRate(const Sheet& spdc, const char* name, const char* tool, const cha
                          .high = kFastestRate});
 }
 
-void raiseLowerRates(const Sheet& spdc) {
+void raiseLowerRates(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kFastFactor = 3;
   auto early = spdc.in(R160, 48);
   auto offline = early.A_NAME("SL_OFFLINE", "CNFG_SETPT.SLOW_RATE_OFFLINE.A_NAME");
@@ -89,7 +92,8 @@ void raiseLowerRates(const Sheet& spdc) {
 }
 
 // Near synchronous speed with the breaker open, and in isochronous control, a generator moves at a fine rate.
-Bool synchronisingRate(const Sheet& spdc) {
+Bool synchronisingRate(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = spdc.sheet("SPD_SETPT");
   auto window = setpoint.DB_RAISE_LOWER("SYNC_DB", {.enable = kGenerator,
                                                     .first = "DROOP.RATED.A_NAME",

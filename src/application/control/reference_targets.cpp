@@ -13,7 +13,8 @@ constexpr const char* kUseMinimumLoad = "IFACE_IN_SPEED.USE_MIN_LOAD.B_NAME";
 constexpr const char* kNoReversePower = "CNTRL_STOP.NO_REVPWER.NOT";
 constexpr const char* kBreakerClosed = "IFACE_IN_SPEED.GEN_BRKR.B_NAME";
 
-void sequenceTarget(const Sheet& spdc) {
+void sequenceTarget(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   // A controlled stop of a generator that must not motor ends at minimum load.
   auto unloading = spdc.AND("NO_REV", {inStep("Z01"), kBreakerClosed, kNoReversePower, "SYNC.GENSET.B_NAME"});
   auto toMinimumLoad = spdc.OR("GO_MINLOAD", {"SPDC.EM_MINLOAD.AND", unloading});
@@ -41,7 +42,8 @@ void sequenceTarget(const Sheet& spdc) {
 }
 
 // The reference at which the speed PID would see no error. A turning rotor is picked up 2 rpm above it.
-void trackedSpeed(const Sheet& spdc) {
+void trackedSpeed(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpoint = spdc.sheet("SPD_SETPT");
   auto balanced = setpoint.ADD("SPD_TRCK", {"DROOP.DROOP.MULTIPLY", kSpeed});
   auto tracked = setpoint.A_LIMITER("LIM_RSTTR", setpoint.LAG("SPD_TRK_LG", balanced, tunable(2.5f, 0, 20)),
@@ -57,7 +59,8 @@ void trackedSpeed(const Sheet& spdc) {
 }
 
 // Lowering stops at idle 1 during a start, and afterwards at minimum governor or at minimum load.
-void lowerLimit(const Sheet& spdc) {
+void lowerLimit(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto notStopping = spdc.NOT("Z01_STEP_NOT", inStep("Z01"));
   auto notYetMotoring = spdc.AND("CSD_REV_PWR_AND", {"CNTRL_STOP.CSD_REV_PWR.B_NAME", notStopping});
   auto keepsLoad = spdc.AND("LOW_SP_MIN_LOAD", {tunable(true), "IFACE_IN_SPEED.GEN_SET.B_NAME", kUseMinimumLoad,
@@ -72,7 +75,8 @@ void lowerLimit(const Sheet& spdc) {
   spdc.A_SW("QT_LOW", started, {.on = kConfiguredMinimum, .off = tunable(0.0f)});
 }
 
-void minimumLoadLevels(const Sheet& spdc) {
+void minimumLoadLevels(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto ref = spdc.sheet("SPD_REF");
   ref.AND("USE_MIN_LD", {"IFACE_IN_SPEED.UTIL_TIE.B_NAME", kBreakerClosed});
   ref.in(R160, 77).B_NAME("USE_MINLD", kUseMinimumLoad);
@@ -89,7 +93,8 @@ void minimumLoadLevels(const Sheet& spdc) {
 }
 
 // The speed to which a generator falls back when its breaker opens. Its limits are open while they are being set.
-void setbackSpeed(const Sheet& setpoint) {
+void setbackSpeed(const Sheet& setpoint, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real minimum = "CNFG_SETPT.CONFIG_A.LIST_5";
   setpoint.sheet("CNFG_SETPT").A_NAME("RATED", "CNFG_SETPT.CONFIG_A.LIST_4");
   setpoint.sheet("CNFG_SETPT").A_NAME("MIN_GOV", minimum);
@@ -104,14 +109,16 @@ void setbackSpeed(const Sheet& setpoint) {
   setpoint.sheet("SPDC").in(R160, 90).A_NAME("SETBACK_SP", setback);
 }
 
-void referenceAheadOfSpeed(const Sheet& ref) {
+void referenceAheadOfSpeed(const Sheet& ref, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kFarAhead = 200;  // rpm
   auto farAhead = ref.A_COMPARE("CP_DEV", ref.SUBTRACT("SUB_REF", kReference, kSpeed), {.atLeast = kFarAhead});
   ref.in(R160, 91).NOT("N_HIGH", farAhead);
 }
 
 // A mechanical drive's load is taken to be the reference's place in the governor range.
-void placeInRange(const Sheet& spdc) {
+void placeInRange(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto out = spdc.sheet("IFACE_OUT_SPEED");
   auto share = spdc.DIVIDE("RATIO", spdc.SUBTRACT("SP_RPM", "SPDC.SPEED_REF.RAMP", kConfiguredMinimum),
                            spdc.SUBTRACT("RANGE", kMaximumGovernor, kConfiguredMinimum));
@@ -123,7 +130,8 @@ void placeInRange(const Sheet& spdc) {
   out.in(R80, 6).B_NAME("BELOW_MIN", early.OR("BELOW_MIN", {atLowest, atLowest["A_EQUAL"]}));
 }
 
-void underspeed(const Sheet& spdc) {
+void underspeed(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kMargin = 100;  // rpm below minimum governor
   auto level = spdc.SAMP_TUNE("UNDERSPEED", tunable(0.0f, 0, 20000).tool("IFACE_IN_SPEED.QT_UNDERSPEED"),
                               {.sample = "SPDC.H_SPD_SET.B_SW",

@@ -53,7 +53,8 @@ void notMatchedLatch(const Sheet& sheet, const Bool& selected, const Bool& match
                              .reset = sheet.OR("DISABLE", {sheet["NOT_RMT.NOT"], matched})});
 }
 
-void remoteAuxiliary(const AuxiliaryLoop& loop) {
+void remoteAuxiliary(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = loop.sheet("RMT_{}_EN", R80, 3, 2);
   auto in = loop.inputs(remote);
   auto out = loop.outputs(remote);
@@ -93,7 +94,8 @@ void remoteAuxiliary(const AuxiliaryLoop& loop) {
   status.NOT("DISABLED", enabled);
 }
 
-void remoteCascade(Diagram& diagram) {
+void remoteCascade(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = diagram.sheet("RMT_CAS_EN").in(R80, 4);
   auto early = remote.in(R160, 47);
   const RemoteCommands commands = {.configured = early.B_NAME("RCASC_CF", "IFACE_IN_CASC.CAS_RMT.B_NAME"),
@@ -119,7 +121,8 @@ void remoteCascade(Diagram& diagram) {
   last.ZMINUS1_B("Z_LOOP", last["N_MTCH_RTE.LATCH"]);
 }
 
-void remoteSpeedOrLoad(Diagram& diagram) {
+void remoteSpeedOrLoad(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = diagram.sheet("REMOTE").in(R80, 21);
   const Bool selected = remote["REM_SEL_SW.B_SW"];
   auto inControl =
@@ -146,7 +149,8 @@ void trackOtherUnit(const Sheet& enable, const std::string& suffix, const char* 
   later.AND("TRACK_OFF" + suffix, {enable.NOT("REDUN_OFF" + suffix, True), tracking});
 }
 
-void remoteSpeedConditions(Diagram& diagram) {
+void remoteSpeedConditions(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto enable = diagram.sheet("RMT_ENBL").in(R160, 87);
   const Bool inhibited = enable["RMT_SP_INH.LATCH1"];
   enable.AND("RMT_SPD_INH", {inhibited, enable.B_NAME("RSPD_CF", "IFACE_IN_SPEED.USE_RMT_SPD_SP.B_NAME")});

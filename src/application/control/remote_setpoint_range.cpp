@@ -7,13 +7,14 @@ namespace {
 
 constexpr const char* kMinimumGovernor = "CNFG_SETPT.MIN_GOV.A_NAME";
 
-void speedRange(const Sheet& remote) {
+void speedRange(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lowest =
       remote.A_SW("MIN_CAS_SP", remote["EN_MN_LOAD.AND"], {.on = "MOD_SPD_SP.MIN_LOAD.ADD", .off = kMinimumGovernor});
   auto low = lowWorkingLimit(remote, "MIN_CAS_SP_HOLD", lowest);
 
-  auto end = [&](const char* name, const Real& preset, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  auto end = [&](const char* name, const Real& preset, Where at = Where::caller()) {
+    const CalledFrom endScope(at);
     remote.SAMP_TUNE(
         name, tunable(0.0f),
         {.sample = remote["HOLD_VALS.B_SW"], .value = preset, .low = low, .high = remote["MAX_GOV_HOLD.A_SW"]});
@@ -23,7 +24,8 @@ void speedRange(const Sheet& remote) {
 }
 
 // The lowest load, and the speed reference that stands for it on the droop line.
-void lowestLoad(const Sheet& remote) {
+void lowestLoad(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto load = remote.SAMP_TUNE("MIN_RMT_KW", tunable(0.0f),
                                {.sample = remote["HOLD_VALS_KW.B_SW"],
                                 .value = 0,

@@ -18,7 +18,8 @@ Real loadAt(const Sheet& limits, const std::string& point, Name result, const Re
   return limits.MULTIPLY(result, {limits.DIVIDE(point + "_PCT_LD", aboveRated, kDroopRange), kRatedLoad});
 }
 
-void speedAndLoadLimits(const Sheet& limits) {
+void speedAndLoadLimits(const Sheet& limits, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool generator = "IFACE_IN_SPEED.GEN_SET.B_NAME";
   limits.AND("EN_MN_LOAD", {generator, limits.B_NAME("USE_MIN_LD", "IFACE_IN_SPEED.USE_RMT_SP_MIN_LD.B_NAME")});
   highWorkingLimit(limits, "MAX_GOV_HOLD", kMaxGovernor);
@@ -42,7 +43,8 @@ void speedAndLoadLimits(const Sheet& limits) {
 }
 
 // The remote load setpoint as a speed setpoint.
-Real loadAsSpeed(const Sheet& remote) {
+Real loadAsSpeed(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fraction = remote.A_MIN("A_MIN", {remote.DIVIDE("KW_PCT", "IFACE_IN_SPEED.RMT_KW_EU.A_NAME", kRatedLoad), 1});
   auto aboveRated = remote.A_MAX("A_MAX", {remote.MULTIPLY("KW_TO_RPM", {fraction, kDroopRange}), 0});
   return remote.A_LIMITER("RMT_KW_SP", remote.ADD("KW_SPD", {aboveRated, kRatedSpeed}),
@@ -55,7 +57,8 @@ void backlash(const Sheet& sheet, Name name, const Real& in, const Real& band, W
   sheet.A_DEADBAND(name, in, {.band = band, .reference = ownOutput});
 }
 
-void speedAndLoadSetpoints(const Sheet& remote) {
+void speedAndLoadSetpoints(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto speed = remote.in(R80, 6).A_LIMITER("A_LIMITER", "AI_MUX.RMT_SPD_SP.A_NAME",
                                            {remote["MIN_SPD.SAMP_TUNE"], remote["MAX_SPD.SAMP_TUNE"]});
   auto forSpeed = remote.when("IFACE_IN_SPEED.USE_RMT_SPD_SP.B_NAME");
@@ -69,7 +72,8 @@ void speedAndLoadSetpoints(const Sheet& remote) {
 }
 
 // In rpm per second, whichever of the two setpoints is in use.
-void followingRates(const Sheet& rates) {
+void followingRates(const Sheet& rates, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = rates.in(R160, 86);
   auto loadNotMatched =
       early.DIVIDE("RMT_KW_N_MTCH_RATE", Real(kDroopRange) * Real(rates["N_MCH_KW_RATE.SAMP_TUNE"]), kRatedLoad);
@@ -81,7 +85,8 @@ void followingRates(const Sheet& rates) {
               .off = rates.A_NAME("RMT_RATE", "CNFG_SETPT.RMT_SPD_SP_MAX_RT.A_NAME")});
 }
 
-void remoteCascadeSetpoint(const Sheet& remote) {
+void remoteCascadeSetpoint(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto limits = remote.in(R160, 87);
   const Real lowest = "CASC_SETPT.MIN_SETPT.A_NAME", highest = "CASC_SETPT.MAX_SETPT.A_NAME";
   limits.A_MAX("MIN_REMOTE", {lowest, "AI_MUX.RMT_CASC_MIN.A_NAME"});

@@ -14,13 +14,15 @@ Bool configured(const Sheet& scale, Where call = Where::caller()) {
                                      scale.NOT("SELFPWRACT_OK:IN_3!", "CNFG_DRIVER.INVERT.B_NAME")});
 }
 
-Bool trippedLongEnough(const Sheet& scale, const Sheet& settings) {
+Bool trippedLongEnough(const Sheet& scale, const Sheet& settings, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto seconds = settings.sheet("IFACE_IN_VLV").I_NAME("SELFPWR_TDLY", tunable(20, 1, 50000));
   return scale.DELAY("SLF_PWR_DLY", "IFACE_IN_VLV.ANY_SD.B_NAME", {.on = settings.I_TO_AN("SLF_PWR_DLY_A", {seconds})});
 }
 
 // The level is set in per cent of minimum governor, and its hysteresis as a fraction of the level.
-Bool slowEnough(const Sheet& scale, const Sheet& settings) {
+Bool slowEnough(const Sheet& scale, const Sheet& settings, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto percent = settings.sheet("S_MPU_OVRD").A_NAME("SELFPWRACT", tunable(20.0f, 1, 100));
   auto level = settings.MULTIPLY("SLF_PWR_PCT", {percent, 0.01f, "IFACE_IN_SPEED.MIN_GOV.A_NAME"});
   auto hysteresis = settings.MULTIPLY("SLF_PWR_HYST", {-level, tunable(0.1f, 0, 1)});
@@ -28,7 +30,8 @@ Bool slowEnough(const Sheet& scale, const Sheet& settings) {
 }
 
 // After an overspeed, the loss of all probes or an open wire, a low speed reading is not to be trusted.
-Bool speedTrusted(const Sheet& scale) {
+Bool speedTrusted(const Sheet& scale, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto speedTrip =
       scale.OR("SLF_PWR_SD", {"SHUTDOWNS.SD_03.B_ALARM", "SHUTDOWNS.SD_04.B_ALARM", "SHUTDOWNS.SD_37.B_ALARM"});
   return scale.NOT("SLF_PWR_SD_NOT", speedTrip);

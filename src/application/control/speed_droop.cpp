@@ -17,7 +17,8 @@ Real remember(const Sheet& droop, const char* name, const Bool& sample, const Re
 }
 
 // Rated speed, corrected for a grid that runs beside its standard 50 or 60 Hz.
-Real ratedSpeed(const Sheet& droop) {
+Real ratedSpeed(const Sheet& droop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto standardSpeed = droop.A_NAME("RATED_STD", "CNFG_SETPT.CONFIG_A.LIST_4");
   auto standardHertz = droop.A_MUX_N("STD_FREQ", "CNFG_OPERATE.CONFIG_I.LIST_1", {50, 60});
   auto rpmPerHertz = droop.DIVIDE("DIV_HZ", standardSpeed, standardHertz);
@@ -37,7 +38,8 @@ Real droopScale(const Sheet& droop, const Real& rated, Where call = Where::calle
 }
 
 // A generator's dead band is set in Hz, a mechanical drive's in rpm.
-void deadBand(const Sheet& droop) {
+void deadBand(const Sheet& droop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real forDrive = droop["RPM_DB.A_NAME"];
   auto forGenerator = droop.MULTIPLY("SPD_DB", {"IFACE_IN_SPEED.FREQ_DB.IN", droop["DIV_HZ.DIVIDE"]});
   droop.A_SW("SPD_DB2", "SYNC.GENSET.B_NAME", {.on = forGenerator, .off = forDrive});
@@ -50,7 +52,8 @@ struct Power {
   Bool notInUse;
 };
 
-Power measuredPower(const Sheet& droop) {
+Power measuredPower(const Sheet& droop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto percent = droop.MULTIPLY("KW_PCT", {100, droop.DIVIDE("KW_DEC", "AI_MUX.KW_PV.A_NAME", kMaximumLoad)});
   auto floored = droop.A_MAX("MIN_DROOP", {percent, tunable(0.0f, -100000, 100000)});
 
@@ -64,7 +67,8 @@ Power measuredPower(const Sheet& droop) {
 
 // The no-load position is where the valve stood when the breaker closed. The demand is lagged by the PID's reset time,
 // which keeps the droop from acting faster than the integrator.
-Real valveLoad(const Sheet& droop) {
+Real valveLoad(const Sheet& droop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool breakerClosed = "IFACE_IN_SPEED.GEN_BRKR.B_NAME";
   auto first = droop.in(R10, 8);
   auto resetTime = first.DIVIDE("SET_LAG", 1, "SPD_DYN.I_GAIN.A_SW");

@@ -15,7 +15,8 @@ struct Learning {
 };
 
 // Accepting a point also overwrites those above it. Initialising loads all gains, and leaves the first speed alone.
-Learning acceptance(const Sheet& gains) {
+Learning acceptance(const Sheet& gains, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kInitialise = 4, kOffline = 4;
   auto page = gains.sheet("IFACE_IN_SPEED").in(R40, 14);
   auto requests = page.MOM_CMD("ANLYZ_RQST", {.seconds = 1, .count = 4});

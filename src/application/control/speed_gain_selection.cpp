@@ -20,7 +20,8 @@ constexpr Term kTerms[] = {{"P", "P_GAIN", "SPD_CTRL.SPD_PID.CALC_P", 5.0f, 0, 1
                            {"D", "SDR_SW", "SPD_CTRL.SPD_PID.CALC_SDR", 5.0f, 0.0099f, 100}};
 
 // A generator is on line with both breakers closed, a mechanical drive above a set speed. A contact may decide instead.
-Bool onlineDynamics(const Sheet& dyn) {
+Bool onlineDynamics(const Sheet& dyn, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real minimumGovernor = "CNFG_SETPT.MIN_GOV.A_NAME";
   auto level = dyn.in(R160, 90).SAMP_TUNE("CMPR_ONL_LVL", tunable(0.0f, 0, 35000),
                                           {.sample = "SPDC.H_SPD_SET.B_SW",

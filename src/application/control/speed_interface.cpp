@@ -7,7 +7,8 @@ namespace {
 constexpr const char* kTurbineSpeed = "MPU.TURB_SPD.A_NAME";
 constexpr const char* kRatedInUse = "DROOP.RATED_USED.MULTIPLY";
 
-void fastInputs(const Sheet& in) {
+void fastInputs(const Sheet& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool tieContact = "BI_MUX.UTL_BRKR_CONT.B_NAME";
   in.in(R10, 4).A_NAME("SPEED", kTurbineSpeed);
   auto generatorBreaker = in.in(R10, 7).B_NAME("GEN_BRKR", "BI_MUX.GEN_BRKR_CONT.B_NAME");
@@ -38,7 +39,8 @@ void analogInputs(const Sheet& in, Where call = Where::caller()) {
   in.A_NAME("RMT_KW_EU", "AI_MUX.RMT_KW_SP.A_NAME");
 }
 
-void settings(const Sheet& in) {
+void settings(const Sheet& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   in.in(R160, 26).A_NAME("FREQ_OFFSET", tunable(0.0f, -2.5, 2.5).tool("QT_FREQ_OFFSET"));
   in.in(R160, 26).B_NAME("HOLD_CHANGES_BRKR", tunable(false).tool("QT_HOLD_CHANGES_BRKR"));
 
@@ -52,7 +54,8 @@ void settings(const Sheet& in) {
   in.A_NAME("DROOP_PERCENT", "DROOP_SEL.DROOP_SETPOINT.RAMP");
 }
 
-void loopOutputs(const Sheet& out) {
+void loopOutputs(const Sheet& out, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   out.in(R10, 9).A_NAME("SPD_PID_LSS", "SPD_CTRL.SPD_PID_SW.A_SW");
   out.in(R10, 9).A_NAME("LD_REJCT_LSS", "LOAD_REJECT.LD_REJECT.A_SW");
   out.in(R10, 21).A_NAME("LSS_LOAD_PCT", "DROOP.LSS_LOAD_A_SW.A_SW");
@@ -65,7 +68,8 @@ void loopOutputs(const Sheet& out) {
   out.in(R160, 62).A_NAME("RATED_USED", kRatedInUse);
 }
 
-void statusOutputs(const Sheet& out) {
+void statusOutputs(const Sheet& out, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   out.A_NAME("LO_DLY_ELP", "SPDC.A02_TMR.E_TIME");
   out.A_NAME("HI_DLY_ELP", "SPDC.A04_TMR.E_TIME");
   out.A_NAME("HH_DLY_ELP", "SPDC.A06_TMR.E_TIME");

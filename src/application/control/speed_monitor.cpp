@@ -10,7 +10,8 @@ constexpr const char* kIdle = "IFACE_IN_SPEED.IDLE_1.A_NAME";
 constexpr const char* kMinimumGovernor = "CNFG_SETPT.MIN_GOV.A_NAME";
 
 // The higher acceleration of the healthy probes, rpm/s.
-Real acceleration(Diagram& diagram) {
+Real acceleration(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto accel = diagram.sheet("ACCEL_CTRL").in(R10, 1);
   auto first = accel.A_SW("SS1_DERIV_USED", "MPU_OVRD.SS1_FLD.B_SW", {.on = 0, .off = "KESTK9T_IO.TSS_01.DERIV"});
   auto second = accel.A_SW("SS2_DERIV_USED", "MPU_OVRD.MPU2_SD_L.OR", {.on = 0, .off = "KESTK9T_IO.TSS_02.DERIV"});
@@ -32,14 +33,16 @@ void holdPeaks(Diagram& diagram, const Real& rate, Where call = Where::caller())
   accel.ZMINUS1("MEM", accel.A_SW("RESET", "X_RESET.BLINK_RST2.ONE_SHOT", {.on = 0, .off = peak}));
 }
 
-void smoothSpeed(const Sheet& mpu) {
+void smoothSpeed(const Sheet& mpu, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto half = mpu.LAG("SPD_MONTOR", mpu.MULTIPLY("SPDDIV2", {0.5f, kSpeed}), tunable(0.8f, 0, 2));
   mpu.MULTIPLY("SPEED", {2, half});
   mpu.MULTIPLY("SPD_DRV", {2, half["DERIV"]});
 }
 
 // The lowest setpoint that may be entered: idle during a start, minimum load on line, else minimum governor.
-void lowestEntry(const Sheet& mpu) {
+void lowestEntry(const Sheet& mpu, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto setpointLow =
       mpu.in(R80, 21).A_COMPARE("SETPT_MIN", kMinimumGovernor, {.atLeast = "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME"});
   auto starting = mpu.AND("IDLE_MIN", {"CONF_CHECK.OTHR_STRT.OR", mpu["SPD_LT_MIN.A_COMPARE"], setpointLow});

@@ -13,7 +13,8 @@ constexpr const char* kOptimising = "SPD_CTRL.ENA_OPTI.B_ACTION";
 
 // On line, small changes of speed are hidden from the PID: about rated speed on a generator, and about the last value
 // that passed on a mechanical drive. The optimiser needs to see them all.
-Real processValue(const Sheet& ctrl) {
+Real processValue(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto droop = ctrl.sheet("DROOP");
   auto last = droop.A_LIMITER("LIM_FDBK", droop.ZMINUS1("Z_SPD", ctrl["SPD_DB.A_DEADBAND"]),
                               {.low = droop["ADD_OFSET.ADD"], .high = droop["SUB_RPM2.SUBTRACT"]});
@@ -32,7 +33,8 @@ Real droopTerm(const Sheet& ctrl, Where call = Where::caller()) {
 }
 
 // The reference with the load-sharing bias and the feed-forward, rpm.
-Real biasedReference(const Sheet& ctrl) {
+Real biasedReference(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sum = ctrl.ADD("SPD_REF", {"IFACE_OUT_LOAD.LD_SHR_BIAS.A_NAME", "FORWARD.SW_DPC_FW.A_SW", kReference});
   ctrl.ZMINUS1("SETPT_FB", sum);
   ctrl.SUBTRACT("DROOPED_SP", sum, ctrl["DROOP_VAL.A_SW"]);
@@ -69,7 +71,8 @@ Real setpointThroughTransfers(const Sheet& ctrl, const Real& reference, Where ca
 
 // The PID restarts from the valve's position after a load rejection, on joining the grid, and when the tie opens while
 // the valve limiter is in control.
-Bool restartPulse(const Sheet& ctrl) {
+Bool restartPulse(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto rejected = ctrl.DELAY("F_DELAY", "LOAD_REJECT.FORCE.LATCH_R", {.on = 0.04f});
   auto limited = ctrl.ZMINUS1_B("HPLIM_CTRL", "IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME");
   auto islandedOnLimiter = ctrl.AND("UTIL_OPEN", {kTieOpened, tunable(true), limited});
@@ -79,7 +82,8 @@ Bool restartPulse(const Sheet& ctrl) {
 
 // While manual demand or an auxiliary controller has the valve, the reference follows the speed and the speed PID stays
 // out of the select. It comes back, as a limiter, when the reference has risen to maximum governor.
-Bool makingWay(const Sheet& ctrl) {
+Bool makingWay(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slower = ctrl.in(R40, 15);
   slower.SUBTRACT("MAX_SETPT", kMaximumGovernor, kReference);
   auto belowMaximum = slower.A_COMPARE("NEAR_MAXGV", "SPD_CLTR.Z_REFBACK.ZMINUS1",

@@ -37,7 +37,8 @@ Bool probeFailed(const Sheet& ovrd, int probe, const Bool& overridden, Where cal
   return ovrd.B_SW(fmt("SS{}_FLD", probe), overridden, {.on = False, .off = lost});
 }
 
-void probeFailures(Diagram& diagram) {
+void probeFailures(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto ovrd = diagram.sheet("MPU_OVRD").in(R10, 1);
   auto firstLost = probeFailed(ovrd, 1, ovrd["OVRD1_OR.OR"]);
   auto secondLost = ovrd.OR("MPU2_SD_L", {probeFailed(ovrd, 2, ovrd["OVRD_MPU2.OR"]), "CONF_VAL_2.NO_MPU2.NOT"});
@@ -63,7 +64,8 @@ Real probeSpeed(const Sheet& mpu, int probe, Where call = Where::caller()) {
 }
 
 // The failure flags play no part here: a failed probe reads low, and so loses the select.
-void selectSpeed(Diagram& diagram) {
+void selectSpeed(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto mpu = diagram.sheet("MPU").in(R10, 2);
 
   // The speed reads 0 until the probe filters have settled.
@@ -80,7 +82,8 @@ void selectSpeed(Diagram& diagram) {
 }
 
 // The rotor is at rest when every probe in use says so, and the probes have not tripped the unit.
-void zeroSpeed(Diagram& diagram) {
+void zeroSpeed(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto probes = diagram.sheet("CNFG_SPEED").in(R40, 12);
   probes.NOT("NOT_FLT1", "ALARMS.ALM_001.B_ALARM");
   probes.NOT("NOT_FLT2", "ALARMS.ALM_002.B_ALARM");

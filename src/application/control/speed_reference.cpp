@@ -18,7 +18,8 @@ constexpr const char* kPresentReference = "SPDC.MN_REF.ZMINUS1";
 using Position = Choice<float>;
 
 // When the breaker opens, the reference drops to the setback speed, unless it is lower already.
-Position breakerOpening(const Sheet& spdc) {
+Position breakerOpening(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fast = spdc.in(R10, 22);
   auto setback =
       fast.A_SW("GENOPN_SP", kBreakerJustOpened, {.on = "SPDC.SETBACK_SP.A_NAME", .off = "DROOP.RATED_USED.MULTIPLY"});
@@ -29,7 +30,8 @@ Position breakerOpening(const Sheet& spdc) {
 
 // When isochronous control, load sharing or feed-forward takes over, the reference snaps to the speed less the new
 // bias, so that the PID sees no step.
-Position biasTakeOver(const Sheet& spdc) {
+Position biasTakeOver(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fast = spdc.in(R10, 22);
   auto islanded = fast.AND("ALLOW_SP_SNAP_LS", {"IFACE_IN_SPEED.TIE_OPN.NOT", kBreakerClosed});
   auto allowed = fast.B_SW("GEN_LS_SNAP", "IFACE_IN_SPEED.GEN_SET.B_NAME", {.on = islanded, .off = True});
@@ -50,7 +52,8 @@ Position biasTakeOver(const Sheet& spdc) {
 }
 
 // A pulse on leaving isochronous control with the breaker closed.
-Bool returnToDroop(const Sheet& spdc) {
+Bool returnToDroop(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return spdc.ONE_SHOT("SH_DROOP", spdc.NOT("NOT_ISO", kIsochronous),
                        {.length = 0.32f, .reset = spdc.OR("OR_RST_DR", {"BRKR_LOGIC.GEN_OPEN.NOT"})});
 }
@@ -72,7 +75,8 @@ ManualMoves manualMoves(const Sheet& spdc, Where call = Where::caller()) {
 }
 
 // Minimum load lies a fixed offset above the reference at which the breaker closed.
-Position minimumLoad(const Sheet& spdc) {
+Position minimumLoad(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto ref = spdc.sheet("SPD_REF");
   auto atClosing = ref.in(R10, 22).A_SW_REV("HOLDMINRPM", kBreakerClosed,
                                             {.first = "SPD_CTRL.SETPT_FB.ZMINUS1", .second = ownOutput});
@@ -107,13 +111,15 @@ Position stepTest(const Sheet& spdc, Where call = Where::caller()) {
 }
 
 // Another source leads, and the reference follows at that source's rate.
-Bool following(const Sheet& spdc) {
+Bool following(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return spdc.OR("TRACK_REM",
                  {kRemoteSelected, kCascadeEnabled, "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME", "SPDC.IH_REMOTE.B_ACTION",
                   "IFACE_OUT_AUX2.AUX_EN_CTL.B_NAME", "IFACE_OUT_HP_MAN.ENABLED.B_NAME"});
 }
 
-Real referenceRamp(const Sheet& early, const Sheet& spdc) {
+Real referenceRamp(const Sheet& early, const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto stopped = early.OR("ZERO_DMD", {kTripped, inStep("Z00"), inStep("A00")});
   const Position opening = breakerOpening(early), takeOver = biasTakeOver(early), step = stepTest(spdc);
   auto backOnDroop = returnToDroop(early);

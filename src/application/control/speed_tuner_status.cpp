@@ -8,7 +8,8 @@ namespace {
 constexpr int kCompound = 60;
 constexpr int kReadyPhase = 1, kAbortedPhase = 11;
 
-void showPhase(const Sheet& status) {
+void showPhase(const Sheet& status, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto phase = status.I_NAME("OPID_STATUS_IN_1", "SPD_CTRL.SPD_PID.OPTI_STATUS");
   status.pin("STATUS_STRING", tunerStatusText(status, "OPID_STATUS", phase));
 
@@ -24,7 +25,8 @@ void showPhase(const Sheet& status) {
 }
 
 // The fault's text stays until a reset.
-void showFault(const Sheet& early, const Sheet& status) {
+void showFault(const Sheet& early, const Sheet& status, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fault = early.I_NAME("OPID_FLTS_IN_1", "SPD_CTRL.SPD_PID.OPTI_FAULT");
   auto reset = early.B_NAME("RESET_FLT", "SPD_CTRL.OPTI_FLT_RST.OR");
   auto faulted = status.LATCH("OPTI_FLT", {.set = early.I_COMPARE("FLT_FLAG", fault, 0).GT, .reset = reset});
@@ -75,7 +77,8 @@ Real peakToPeak(const Sheet& status, const char* name, const std::string& signal
 
 // Noise may take up only a small share of the movement that the tuner is allowed. Gives the speed's and droop's
 // verdict.
-Bools tooNoisy(const Sheet& status) {
+Bools tooNoisy(const Sheet& status, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool restart = status["RST_PULSE.B_ACTION"];
   const Real droop = "SPD_CTRL.DROOP_VAL.A_SW", share = tunable(0.1f, 0.01, 1);
   auto atRestart = status.A_HOLD("SPD_SAMP", restart, {kSpeed, droop});

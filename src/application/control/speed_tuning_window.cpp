@@ -11,7 +11,8 @@ constexpr const char* kToPercent = "SPD_CTRL.INV_MX_SPD.DIVIDE";
 constexpr const char* kReset = "RESET.RESET.B_NAME";
 
 // Feed-forward and load sharing move the setpoint, and so rule tuning out.
-Bool openWindow(const Sheet& ctrl) {
+Bool openWindow(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto requested =
       ctrl.OR("OPTI_RQST", {ctrl.B_NAME("BDX_OPTI_RQST", tunable(false)), "IFACE_IN_SPEED.ANLYZ_RQST.OUT_1"});
   auto faulted = ctrl.AND("OPTI_FLT", {"_ub60.OPTI_FLT.LATCH", Not(kReset)});
@@ -60,7 +61,8 @@ void watchedSignal(const Sheet& ctrl, const Bool& open, Where call = Where::call
 }
 
 // The operator's slower and faster keys move the response, in whole steps.
-void adjustResponse(const Sheet& ctrl) {
+void adjustResponse(const Sheet& ctrl, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto ramp =
       ctrl.RAMP("FAST_SLOW_RAMP", {.positions = {{"IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_1", 0},
                                                  {"IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_2", tunable(100.0f, 100, 200)}},

@@ -23,7 +23,8 @@ Real steadySpeed(const Sheet& sim, const Real& valve, Where call = Where::caller
                        {opening(100), testLimit}});
 }
 
-Real rotor(const Sheet& sim) {
+Real rotor(const Sheet& sim, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto demand = sim.ZMINUS1("VLV_PERCENT", "IFACE_OUT_VLV.HP_DMD.A_NAME");
   auto lagged = sim.LAG_2("LAG_2", sim.LAG_2("LAG_1", demand, tunable(1.0f, 0.1, 10)), tunable(0.5f, 0.1, 10));
   Real speed = steadySpeed(sim, lagged);
@@ -32,7 +33,8 @@ Real rotor(const Sheet& sim) {
 }
 
 // The unit's rating in MW, for an external simulator.
-void rating(const Sheet& sim) {
+void rating(const Sheet& sim, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kKilowattsPerMegawatt = 1000;
   const Real maximumLoad = "CNFG_OPERATE.KW_MAX_LOAD.A_NAME";
   sim.DIVIDE("AI_KW_TO_MW", "_ub15.MAX.SAMP_TUNE", kKilowattsPerMegawatt);

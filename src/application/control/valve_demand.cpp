@@ -9,7 +9,8 @@ constexpr int kPressurePoints = 5;
 constexpr int kLinearisationPoints = 11;
 
 // On equal demands the earlier input wins.
-Real lowestDemand(const Sheet& driver) {
+Real lowestDemand(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto in = driver.sheet("IFACE_IN_VLV");
   return driver.LSS_BUS(
       "ACT_LSS",
@@ -38,7 +39,8 @@ void reportWinner(const Sheet& driver, const Real& bus, Where call = Where::call
 }
 
 // The end points are doubled, which makes the curve flat beyond them.
-Real pressureCurve(const Sheet& driver) {
+Real pressureCurve(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kJustBelow = 0.001f;
   std::vector<Point> points;
   for (int k = 1; k <= kPressurePoints; ++k) {
@@ -60,7 +62,8 @@ void pressureCurveAlarm(const Sheet& driver, const Bool& outOfOrder, const Bool&
 
 // The multiplier returns slowly to 1 when the pressure is lost. It starts at 0, so the valve cannot open fully until
 // some time after power-up: 20 s at the default rate.
-Real pressureMultiplier(const Sheet& driver) {
+Real pressureMultiplier(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = driver.in(R160, 66);
   auto used = slow.sheet("IFACE_IN_VLV").B_NAME("USE_PRESS_COMP", "CNFG_OPERATE.USE_PRESS_COMP.B_NAME");
   auto off =
@@ -83,7 +86,8 @@ Real directed(const Sheet& driver, const Real& demand, Where call = Where::calle
 }
 
 // The valve may be stroked by hand only on a tripped unit in calibration mode.
-Bool stroking(const Sheet& driver) {
+Bool stroking(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto in = driver.sheet("IFACE_IN_VLV");
   auto requested = in.in(R80, 16).B_NAME("HP_STRK_ENBL", tunable(false).tool("QT_ENBL_HP_STRK"));
   auto pulse = driver.in(R80, 16).ONE_SHOT("YES_PLS", requested, {.length = 1.5f});
@@ -113,7 +117,8 @@ Real linearised(const Sheet& driver, const Real& demand, Where call = Where::cal
 }
 
 // What the valve limiter and the output stage read of the rest of the application, and what they tell it.
-void valveInterface(Diagram& diagram) {
+void valveInterface(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto in = diagram.sheet("IFACE_IN_VLV");
   in.in(R10, 6).B_NAME("ANY_SD", "SHUTDOWNS.ANY.LATCH_AE");
   in.in(R10, 21).B_NAME("HP_FAULT", "ACT_MUX.HP_FLT_ACTOUT.B_NAME");

@@ -26,7 +26,8 @@ constexpr const char* kContactsLockedOut = "RMT_LOCAL.DSBL_DI.NOT";
 constexpr const char* kConfiguredMaximum = "IFACE_IN_VLV.VLV_LIM_MAX.A_NAME";
 
 // A contact acts from its closing on, while it is held. The opposite request cancels it until it closes again.
-Bool lowerRequest(const Sheet& limiter) {
+Bool lowerRequest(const Sheet& limiter, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto command = limiter.OR("CLOSE", {"MOD_BW.BW_CMD.SEL_8", tunable(false), "IFACE_IN_VLV.RSE_LWR.OUT_2"});
   auto contact = limiter.DELAY("DI_LWR_DLY", "BI_MUX.VLV_LMT_CLS_CONT.B_NAME", {.on = 0.08f, .off = 0.08f});
   auto valid =
@@ -38,7 +39,8 @@ Bool lowerRequest(const Sheet& limiter) {
   return request;
 }
 
-Bool raiseRequest(const Sheet& limiter) {
+Bool raiseRequest(const Sheet& limiter, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto command = limiter.OR("OPEN", {"IFACE_IN_VLV.VLIM_RSE.B_NAME", "MOD_BW.BW_CMD.SEL_7", tunable(false)});
   const Bool contact = "BI_MUX.VLV_LMT_OPN_CONT.B_NAME";
   auto valid =
@@ -51,7 +53,8 @@ Bool raiseRequest(const Sheet& limiter) {
 }
 
 // A lower maximum holds until the unit has left its first idle; with no idle, until the speed loop has the valve.
-Real maximumInForce(const Sheet& limiter) {
+Real maximumInForce(const Sheet& limiter, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool noIdle = "SPDC.NO_IDLE.AND", belowMinimum = "IFACE_OUT_SPEED.BELOW_MIN.B_NAME";
   auto withIdle = limiter.OR("SEQ_LIM", {kReadyToStart, kShutDown, kGoingToIdle, kAtIdle, belowMinimum});
   auto limiting = limiter.OR("OR_IDLE", {belowMinimum, "IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME"});
@@ -88,7 +91,8 @@ struct LimiterRates {
   Real stopping;
 };
 
-LimiterRates limiterRates(const Sheet& limiter) {
+LimiterRates limiterRates(const Sheet& limiter, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real configured = "CNFG_START.VLV_LIM_RATE.A_NAME";
   auto normal = limiter.A_NAME("SLOW_RATE", configured);
   auto reload = resampleUnlessHeld(limiter, "H_V1_ENT_S", "IFACE_IN_VLV.HOLD_CHANGES.IN");

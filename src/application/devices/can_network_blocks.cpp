@@ -55,7 +55,8 @@ Bool linkError(const Sheet& can, int number, const Bool& reset, int timeoutMs, W
 }
 
 // The link is judged ahead of the positioners, whose fault latches read it.
-void positionerNetwork(Diagram& diagram) {
+void positionerNetwork(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto can = diagram.sheet("CNFG_CAN1").in(R10, 11);
   auto reset = can.OR("CAN1_RST", {"RESET.RESET.B_NAME", can["CAN1_RST_OS.ONE_SHOT"], tunable(false)});
   can.AND("CAN1_FLT", {can["CAN1_USE.B_NAME"], linkError(can, 1, reset, 40)});
@@ -77,7 +78,8 @@ Bool adoptDevice(Diagram& diagram, const Sheet& can, const std::string& device, 
   return can.B_NAME("USE_" + device, options[1]);
 }
 
-void powerNetwork(Diagram& diagram) {
+void powerNetwork(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto can = diagram.sheet("CNFG_CAN3").in(R10, 17);
   auto hasRelay = adoptDevice(diagram, can, "TQZ");
   auto hasLoadSharing = adoptDevice(diagram, can, "PX7");

@@ -49,7 +49,8 @@ void scaleSystem(const Sheet& px7, const Sheet& data, const std::string& side, W
   px7.pin(side + "_AVG_VLT", scaleQuantity(px7, system + "_VOLT_A", system + "_VOLT_MULT", voltage, 0.1f));
 }
 
-void unpackStatus(const Sheet& px7, const Sheet& data) {
+void unpackStatus(const Sheet& px7, const Sheet& data, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto mode = px7.I_TO_BITS("MUX27_BYTE12", data["MUX27_BYTE12_I"]);
   px7.pin("IN_AUTO", mode[0]);
   px7.pin("IN_MANUAL", mode[1]);

@@ -78,7 +78,8 @@ Bool readObject(Diagram& diagram, const Sheet& relay, const RelayObject& object,
 }
 
 // The ratios are read half-way through every reset of the network, and on command: the voltage transformer's first.
-void readTransformerRatios(Diagram& diagram, const Sheet& relay) {
+void readTransformerRatios(Diagram& diagram, const Sheet& relay, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto restarted = relay.DELAY("LINK_INIT", "CNFG_CAN3.CAN3_RST_OS.ONE_SHOT", {.on = 0.5f});
   auto start = relay.OR("INIT_SDO_PT", {restarted, relay.MOM_CMD("TQZ800_RSET", {.seconds = 1})});
   auto replied = readObject(diagram, relay, {.name = "PT", .client = 1, .index = 9993, .bytes = 4}, start);

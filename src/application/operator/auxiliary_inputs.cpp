@@ -5,7 +5,8 @@
 namespace kest::application {
 namespace {
 
-void unitState(const AuxiliaryLoop& loop) {
+void unitState(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto fast = loop.sheet("IFACE_IN_{}", R10, 20, 20);
   fast.A_NAME("ACT1_LSS", "IFACE_OUT_VLV.LSS_OUT.A_NAME");
   fast.B_NAME(loop.selectedBlock(), loop.valveSelectFlag());
@@ -57,7 +58,8 @@ void analogInputs(const AuxiliaryLoop& loop, Where call = Where::caller()) {
   ranges.A_NAME("RMT_AUX_AI_MAX", loop.name("AI_MUX.RMT_{}_SP_MAX.A_NAME"));
 }
 
-void modbusRequests(const AuxiliaryLoop& loop) {
+void modbusRequests(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   loop.sheet("IFACE_IN_{}", R80, 3, 2).B_NAME("BW_RMT_AUX_DIS", loop.modbusCommand(kAuxRemoteDisable));
 
   auto scaling = loop.sheet("IFACE_IN_{}", R160, 67, 68).sheet("MOD_SCALE");
@@ -66,7 +68,8 @@ void modbusRequests(const AuxiliaryLoop& loop) {
   loop.inputs(scaling).A_NAME("MOD_AUX_ENTRD_SCALE", setpoint);
 }
 
-void displayPage(const AuxiliaryLoop& loop) {
+void displayPage(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = loop.sheet("IFACE_IN_{}", R160, 67, 68);
   displaySwitches(page, {"AUX_DIS", "RMT_AUX_DIS", "RMT_AUX_ENBL"});
   raiseLowerButtons(page);

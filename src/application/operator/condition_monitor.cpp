@@ -30,7 +30,8 @@ constexpr const char* kSpeed = "DATALOG_SLOW.SPEED.A_NAME";
 Real stored(Channel channel) { return fmt("COND_MON.NV_MEM_LOG.OUT_{}", int{channel}); }
 
 // The generator's load where that is measured, else what the valve demand says.
-Real loadPercent(const Sheet& slow) {
+Real loadPercent(const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool generator = "CNFG_OPERATE.USE_GEN.B_NAME";
   auto measured =
       slow.AND("KW_LOAD_USED", {"AI_MUX.KW_LOAD_USED.B_NAME", generator, "CNFG_OPERATE.USE_KW_DROOP.B_NAME"});
@@ -56,7 +57,8 @@ LoadLevel loadLevel(const Sheet& monitor, const Real& load, int level, int perce
 }
 
 // A snapshot is due after a trip from speed, once the trip has been counted; when prior values are entered; and daily.
-Bool snapshotDue(const Sheet& monitor) {
+Bool snapshotDue(const Sheet& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = monitor.in(R160, 56);
   auto idle = early.sheet("DATALOG_SLOW").A_NAME("LEVEL1_SP", "IFACE_IN_SPEED.IDLE_1.A_NAME");
   auto atSpeed = early.A_COMPARE("ABV_MIN", kSpeed, {.atLeast = idle});

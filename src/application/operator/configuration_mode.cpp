@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Only a unit that is shut down may be configured. Leaving saves the settings, before the outputs are released.
-void lockAndSave(const Sheet& master) {
+void lockAndSave(const Sheet& master, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool permitted = "CALMODE.CALPERM.B_NAME";
   auto lockedElsewhere = master.ONE_SHOT("IO_LOCL_OS", master["IO_LOCK.B_NAME"], {.length = tunable(0.5f, 0.1, 5)});
   auto asked = master.OR("LOCK_CMD", {tunable(false), master.B_NAME("ENTER_CONFIG", master["COMMANDS.OUT_2"])});
@@ -19,7 +20,8 @@ void lockAndSave(const Sheet& master) {
   master.B_NAME("EE_UPDATE", master.OR("SAVETUNES", {tunable(false), master["IH_SAVE_PB.B_ACTION"], left}));
 }
 
-void calibrationPermissives(const Sheet& cal) {
+void calibrationPermissives(const Sheet& cal, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   cal.in(R80, 13).OR("UNIT_OFF", {tunable(false), "SHUTDOWNS.ANY_SD.B_NAME"});
   cal.B_NAME("ADJUST_OK", cal.OR("ADJUSTOK", {cal["CALMODE.B_NAME"], tunable(false)}));
   cal.B_NAME("NOTCALMODE", cal.NOT("NOT_CAL", cal["ENABLE.LATCH_R"]));
@@ -29,7 +31,8 @@ void calibrationPermissives(const Sheet& cal) {
   cal.OR("STOP_APPL", {permitted, cal.ONE_SHOT("USER_STOP", tunable(false), {.length = 60})});
 }
 
-void displayOptions(const Sheet& master) {
+void displayOptions(const Sheet& master, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kSecondsInAYear = 31'536'000;
   auto id = master.sheet("SYS_ID");
   auto seconds =
@@ -45,7 +48,8 @@ void displayOptions(const Sheet& master) {
   master.sheet("MAIN").A_NAME("E_D_PLS", tunable(0.3f, 0, 2));
 }
 
-void productIdentity(Diagram& diagram, const Sheet& master) {
+void productIdentity(Diagram& diagram, const Sheet& master, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   master.B_NAME("FORGE104", True);
   master.S_NAME("BDX_PN", text("KEST700-0001"));
   master.S_NAME("BDX_REV", tunable("Forge1.04"));
@@ -62,7 +66,8 @@ void productIdentity(Diagram& diagram, const Sheet& master) {
 }
 
 // A save is shown long enough to be seen, and the processor's idle time as a mean of 10 s.
-void executiveStatus(const Sheet& master) {
+void executiveStatus(const Sheet& master, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   master.B_NAME("EE_BUSY",
                 master.ONE_SHOT("EE_BUSY_OS", "_MASTER._SYS_INFO.EE_BUSY", {.length = tunable(2.0f, 1, 10)}));
   auto idle = master.I_TO_AN("I_TO_AN", {"_MASTER._SYS_INFO.IDLE_TIME"});

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Manual start wins over automatic, and automatic over semi-automatic, whatever else is configured.
-void startMode(const Sheet& start) {
+void startMode(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto page = start.sheet("IFACE_IN_START");
   auto manual = start.B_NAME("MAN_START", page.B_NAME("MANUAL_START", "CNFG_START.MAN_START.B_NAME"));
   auto automatic = start.AND("AUTO_START",
@@ -21,7 +22,8 @@ struct Status {
 };
 
 // In order of priority, and numbered from 1.
-std::vector<Status> statuses(const Sheet& message) {
+std::vector<Status> statuses(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto selected = [](int input) { return Bool(fmt("IFACE_OUT_VLV.ACT_LSS_SEL_{}.B_NAME", input)); };
   const Bool started = "IFACE_OUT_START.STARTED.B_NAME";
   return {

@@ -15,7 +15,8 @@ void auxiliaryPage(const Sheet& page, const std::string& loop, Where call = Wher
   page.A_NAME("RMT_N_MATCH_RATE", loop + "_RATE.N_MTCH_RMT.SAMP_TUNE");
 }
 
-void cascadePage(const Sheet& page) {
+void cascadePage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.A_NAME("ENTRD_RATE", "CASC_RATE.ENTRD_RATE.SAMP_TUNE");
   page.B_NAME("INHIBITED", page.sheet("RMT_CAS_EN")
                                .OR("INHIBITED", {"CASC_ENBL.INHIBITED.LATCH1", "IFACE_IN_CASC.RMT_CASC_FLT.B_NAME",
@@ -25,12 +26,14 @@ void cascadePage(const Sheet& page) {
 }
 
 // The flags are named for the values of their bits.
-void speedTunerAlarms(const Sheet& page) {
+void speedTunerAlarms(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto bits = page.I_TO_BITS("OPTI_ALARMS", page.I_NAME("OPTI_ALM", "SPD_CTRL.SPD_PID.OPTI_ALARM"));
   for (int bit : {0, 1, 4}) page.B_NAME(fmt("ALM_{}", 1 << bit), bits[bit]);
 }
 
-void runMinutes(const Sheet& monitor) {
+void runMinutes(const Sheet& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   monitor.A_NAME("TRUNLD2MINS", monitor["TRUNLD2_HMS.MIN"]);
   monitor.A_NAME("TRUNLDHRS", monitor["RLDHOURS.OUT_1"]);
   monitor.A_NAME("TRUNLDMINS",

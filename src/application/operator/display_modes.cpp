@@ -8,7 +8,8 @@ constexpr int kLanguageCount = 10;
 constexpr int kFactoryLevel = 11;
 
 // The displays translate; the controller only keeps their choices.
-void languages(const Sheet& mode) {
+void languages(const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Texts names = {text("English"), text("Chinese"), text("Japanese")};
   names.resize(kLanguageCount, text("Spare"));
   // Each display keeps its own choice; tools are not offered it.
@@ -17,7 +18,8 @@ void languages(const Sheet& mode) {
 }
 
 // Configuration wins over calibration, and either ends the service mode.
-void modes(const Sheet& mode) {
+void modes(const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool locked = "MASTER.IO_LOCK.B_NAME";
   auto configuring = mode.B_NAME("CONFIGURE", locked);
   auto calibrating =
@@ -27,20 +29,23 @@ void modes(const Sheet& mode) {
   mode.NOR("NO_OTHER", {mode.B_NAME("SERVICE", toggled), calibrating, configuring});
 }
 
-void displayHealth(const Sheet& mode) {
+void displayHealth(const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto booted = mode.NOT("BOOT_CMPLT", mode["USER_STOP.ONE_SHOT"]);
   auto failed = mode.B_NAME("DISPLAY_FLT", mode.AND("ENA_ALM", {booted, mode["QT_TROUBLE.DELAY"]}));
   mode.NOT("NO_DISP_FLT", failed);
 }
 
-void heartbeat(const Sheet& mode) {
+void heartbeat(const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto elapsed = mode.ELAP_TIME("TIMER", True, {.reset = mode.ZMINUS1_B("LOOP1", mode["HEART_CYCLE.A_COMPARE"])});
   mode.A_COMPARE("HEART_CYCLE", elapsed, {.atLeast = tunable(2.0f, 0.5, 30)});
   mode.B_NAME("BDX_HEARTBEAT", mode["BEAT.T_FLIPFLOP"]);
 }
 
 // Values and captions that the display's pages bind to.
-void pageValues(const Sheet& mode) {
+void pageValues(const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   mode.I_NAME("BOOT_PAGE", tunable(9, 1, 9));
   mode.B_NAME("B_PT", tunable(false).tool("B_PT_SERV").readLevel(kFactoryLevel).writeLevel(kFactoryLevel));
   mode.I_NAME("I_ENUM", tunable(1, 1, 2).tool("I_ENUM_SERV").readLevel(kFactoryLevel).writeLevel(kFactoryLevel));

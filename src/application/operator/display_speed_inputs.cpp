@@ -4,7 +4,8 @@
 namespace kest::application {
 namespace {
 
-void setpointControls(const Sheet& page) {
+void setpointControls(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto buttons = raiseLowerButtons(page);
   page.B_NAME("H_SER_RSE", buttons[1]);
   page.B_NAME("H_SER_LWR", buttons[2]);
@@ -25,7 +26,8 @@ void overspeedTest(const Sheet& page, Where call = Where::caller()) {
   page.A_NAME("OST_LIMIT", "CNFG_SETPT.OST_LIMIT.A_NAME");
 }
 
-void dynamics(const Sheet& page) {
+void dynamics(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"USE_2PT", "USE_3PT", "RESET_NOISE_CALC"});
   page.A_NAME("PRCMV_PCT", tunable(2.0f, 0, 100));
   page.A_NAME("DRPMV_PCT", tunable(2.0f, 0, 100));
@@ -49,7 +51,8 @@ void remoteSetpoints(const Sheet& page, Where call = Where::caller()) {
   page.B_SW("NO_REMOTE", remoteKw, {.on = False, .off = page.NOT("NO_RMT_SPD", remoteSpeed)});
 }
 
-void generatorUnit(const Sheet& page) {
+void generatorUnit(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("USE_KW_DROOP", tunable(false));
   page.B_NAME("USE_MIN_LOAD", tunable(true));
   page.B_NAME("USE_MIN_LD", tunable(true));
@@ -65,7 +68,8 @@ void generatorUnit(const Sheet& page) {
   page.A_NAME("SIG_KW_MAX_LD", fullScale);
 }
 
-void loadRejection(const Sheet& page) {
+void loadRejection(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("DIS_LD_REJCT", tunable(false));
   page.A_NAME("ACEL_LDREJCT", tunable(100.0f, 0, 35000));
   page.A_NAME("ACCEL_PLANT_LOAD", tunable(100.0f, 0, 35000));
@@ -73,7 +77,8 @@ void loadRejection(const Sheet& page) {
   page.A_NAME("VLV_PCT_LDREJCT", tunable(0.0f, 0, 100));
 }
 
-void loadPage(const Sheet& page) {
+void loadPage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"SYNC_EN", "SYNC_DIS", "FREQ_EN", "FREQ_DIS", "HOLD_CHANGES"});
   page.B_NAME("TIE_OPEN_RAMP", tunable(true));
   page.A_NAME("LS_BIAS_DB", tunable(0.0f, 0, 100));

@@ -7,7 +7,8 @@ namespace {
 constexpr int kTuningStates = 16;
 
 // One lamp for each stage of the auto-tuner, whose status codes are finer than the page.
-void tuningLamps(const Sheet& page) {
+void tuningLamps(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto status =
       page.sheet("SPD_CTRL")
           .B_DEMUX_N("QT_STATUS_LEDS", {.outputs = kTuningStates, .routes = {{"SPD_CTRL.SPD_PID.OPTI_STATUS", True}}});
@@ -27,9 +28,10 @@ void tuningLamps(const Sheet& page) {
 }
 
 // The largest gain of the three-point schedule scales its graph.
-void largestGain(const Sheet& page) {
-  const auto largest = [&](const char* term, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void largestGain(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto largest = [&](const char* term, Where at = Where::caller()) {
+    const CalledFrom largestScope(at);
     auto ofTwo = page.A_MAX(fmt("{}_MAX1", term),
                             {fmt("SPD_GAINS.{}GAIN_PT1.A_NAME", term), fmt("SPD_GAINS.PT2_Y_{}.A_SW", term)});
     return page.A_MAX(fmt("{}_MAX2", term), {ofTwo, fmt("SPD_GAINS.PT3_Y_{}.A_SW", term)});
@@ -38,7 +40,8 @@ void largestGain(const Sheet& page) {
   page.A_MAX("MAX_GAIN", {ofPAndI, largest("D")});
 }
 
-void referenceTimeout(const Sheet& page) {
+void referenceTimeout(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto spdc = page.sheet("SPDC");
   auto unattended = spdc.DELAY("DLY_NOMOV", spdc.NOT("NO_MV", spdc["MV_REF.OR"]), {.on = tunable(30.0f, 0, 60)});
   page.I_NAME("DIS_TIMEOUT", unattended["R_TIME"]);
@@ -50,11 +53,12 @@ Bool reloadPulse(const Sheet& sheet, const char* name, const Bool& holdChanges, 
   return sheet.B_SW(name, holdChanges, {.on = False, .off = "RESET.PWR_UP_RST.ONE_SHOT"});
 }
 
-void enteredSetpointRate(const Sheet& page) {
+void enteredSetpointRate(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto spdc = page.sheet("SPDC");
   auto reload = reloadPulse(spdc, "H_SPD_SET", "IFACE_IN_SPEED.HOLD_CHANGES.B_NAME");
-  const auto rate = [&](const char* name, const Real& configured, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto rate = [&](const char* name, const Real& configured, Where at = Where::caller()) {
+    const CalledFrom rateScope(at);
     return spdc.SAMP_TUNE(name, tunable(5.0f, 0.0099, 100),
                           {.sample = reload, .value = configured, .low = 0.01f, .high = 100});
   };
@@ -64,11 +68,12 @@ void enteredSetpointRate(const Sheet& page) {
 }
 
 // The rates at which the reference moves to a remote setpoint that it does not yet match: in rpm/s, and in load units.
-void remoteMatchRates(const Sheet& page) {
+void remoteMatchRates(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto remote = page.sheet("REMOTE");
   auto reload = reloadPulse(page.sheet("RMT_SETPT"), "HOLD_VALS", "IFACE_IN_SPEED.HOLD_CHANGES_RMT.B_NAME");
-  const auto rate = [&](const char* name, double maximum, const Real& configured, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto rate = [&](const char* name, double maximum, const Real& configured, Where at = Where::caller()) {
+    const CalledFrom rateScope(at);
     return remote.SAMP_TUNE(name, tunable(15.0f, 0.0099, maximum),
                             {.sample = reload, .value = configured, .low = 0.01f, .high = 1000});
   };
@@ -81,7 +86,8 @@ void remoteMatchRates(const Sheet& page) {
 }
 
 // Each idle level is held against the lower of the speed reference and the filtered speed plus 30 rpm.
-void idleLevels(const Sheet& page) {
+void idleLevels(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto spdc = page.sheet("SPDC");
   auto withGrace = spdc.ADD("SPEED_ADD", {"IFACE_IN_SPEED.SPEED.A_NAME", 30});
   auto filtered = spdc.when(VmeMasterController).LAG_2("LAG_SPEED", withGrace, tunable(5.0f, 0, 10));
@@ -93,8 +99,8 @@ void idleLevels(const Sheet& page) {
       spdc.A_SW("NO_LOW_IDL", spdc["NO_IDLE.AND"], {.on = aboveProbeFailure, .off = "IFACE_IN_SPEED.IDLE_1.A_NAME"});
 
   const auto idle = [&](int n, const Real& level, const char* belowName, const std::string& holdTimer,
-                        Where call = Where::caller()) {
-    const CalledFrom scope(call);
+                        Where at = Where::caller()) {
+    const CalledFrom idleScope(at);
     auto below = spdc.NOT(belowName, spdc.A_COMPARE(fmt("SR__GE_L{}", n), attained, {.atLeast = level}));
     const std::string complete = fmt("IDLE_{}_CMPL", n);
     page.B_NAME(complete, spdc.AND(complete, {below, spdc[holdTimer + ".B_ACTION"]}));
@@ -105,7 +111,8 @@ void idleLevels(const Sheet& page) {
   idle(3, "IFACE_IN_SPEED.IDLE_3.A_NAME", "SR__LT_L3", "A06_TMR");
 }
 
-void entryStatus(const Sheet& page) {
+void entryStatus(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("INVALID_DROOP_SP", "DROOP_CMD.INVALID_SP.OR");
   page.B_NAME("INVALID_LOAD_SP", "ENTR_LOAD_SP.INVALID_SP.OR");
   page.B_NAME("INVALID_SP", "ENTR_SETPT.INVALID_SP.OR");

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // The page of the manual valve demand, with its entered target and its time-out.
-void manualDemandPage(const Sheet& page) {
+void manualDemandPage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto enable = page.sheet("HP_MAN_ENBL");
   auto ramp = page.sheet("HP_MAN_RAMP");
 
@@ -30,7 +31,8 @@ void manualDemandPage(const Sheet& page) {
   ramp.A_SW("ENTR_SETPT_A_SW", ramp["GOTO_OS.ONE_SHOT"], {.on = entry, .off = ownOutput});
 }
 
-void startCommands(const Sheet& page) {
+void startCommands(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"START_KEY", "AUTO_EN", "AUTO_DIS", "IR_EN", "IR_DIS", "CNTRL_ST", "CSD_ABORT",
                          "TEMP1_FLT_OVRD", "TEMP2_FLT_OVRD", "USE_MPU_OVRD_TIME"});
   page.A_NAME("MPU_OVRD_TIME", tunable(600.0f, 0, 600));
@@ -38,7 +40,8 @@ void startCommands(const Sheet& page) {
 }
 
 // Whether the idle command takes a running unit back down, and whether it wins over the remote controls.
-void idleOptions(const Sheet& page) {
+void idleOptions(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto rampsToIdle = page.B_NAME("USE_RAMP_TO_IDLE", tunable(true));
   auto idleWins = page.B_NAME("IDLE_PRIORITY", tunable(false));
   page.sheet("IDLE_RTD").B_NAME("USE_IDLE", rampsToIdle);
@@ -49,9 +52,10 @@ void idleOptions(const Sheet& page) {
   idleRated.NOT("NO_PRIOR", idleWins);
 }
 
-void startSettings(const Sheet& page) {
-  const auto show = [&](const std::string& name, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void startSettings(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto show = [&](const std::string& name, Where at = Where::caller()) {
+    const CalledFrom showScope(at);
     page.A_NAME(name, "CNFG_START." + name + ".A_NAME");
   };
   for (const char* state : {"COLD", "WARM", "HOT"}) {
@@ -71,7 +75,8 @@ void startSettings(const Sheet& page) {
   }
 }
 
-void accelerationPage(const Sheet& page) {
+void accelerationPage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.B_NAME("ACCEL_USED", tunable(false));
   page.A_NAME("P_GAIN", tunable(1.0f, 0, 100));
   page.A_NAME("I_GAIN", tunable(0.5f, 0.001, 50));
@@ -90,7 +95,8 @@ void accelerationPage(const Sheet& page) {
   fast.sheet("ACCEL_CTRL").NOR("NOR", {toIdle, toRated});
 }
 
-void valvePage(const Sheet& page) {
+void valvePage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   displaySwitches(page, {"SLFPWR_MPUOVR", "TUNED_OK"});
   raiseLowerButtons(page);
 

@@ -16,7 +16,8 @@ Real showRemaining(const Sheet& page, const std::string& state, const Real& seco
 
 // After a stop the hot time runs out first, while the cooling ramp waits at 0 %. Then the ramp runs through the warm
 // time.
-void timeRemaining(const Sheet& page) {
+void timeRemaining(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto timer = page.sheet("TURB_TIME");
   const Real hotTime = timer["SECONDS_HOT.MULTIPLY"];
   const Bool stillHot = timer["WARMSDTMR_P_LIM_1.ZMINUS1_B"];
@@ -36,7 +37,8 @@ void timeRemaining(const Sheet& page) {
 }
 
 // The hold at idle 3 lies between its hot and cold settings, by how far the turbine has cooled.
-void idle3Hold(const Sheet& rates) {
+void idle3Hold(const Sheet& rates, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real coldShare = "TURB_TIME.COLD_TIMER.A_MAX";
   auto hotShare = rates.sheet("TURB_TIME").SUBTRACT("HOT_TIMER", 1, coldShare);
   auto whenCold = rates.A_NAME("HHDLY_COLD", "IFACE_IN_START.IDLE3_DLY_COLD.A_NAME");
@@ -48,7 +50,8 @@ void idle3Hold(const Sheet& rates) {
 }
 
 // Two votes for a hot start. A contact that is not assigned agrees, and a faulted temperature does not.
-void hotStartVotes(const Sheet& temperature) {
+void hotStartVotes(const Sheet& temperature, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   temperature.B_SW("USE_HOT_CONT", "BI_MUX.SEL_HOT_USED.B_NAME",
                    {.on = "IFACE_IN_START.SEL_HOT_CONT.B_NAME", .off = True});
   auto hot =

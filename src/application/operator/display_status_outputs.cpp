@@ -24,7 +24,8 @@ void cascadeStatus(const Sheet& page, Where call = Where::caller()) {
   page.B_NAME("RMT_N_MATCH_RATE_SEL", "RMT_CAS_EN.Z_LOOP.ZMINUS1_B");
 }
 
-void limiterSequence(const Sheet& page) {
+void limiterSequence(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sequence = page.B_TO_STR("V1_LIMITER_SEQ",
                                 {{"HPLM.A01_STEP.SFC_STEP", "Manual Stroke"},
                                  {"HPLM.A02_STEP.SFC_STEP", "Automatic Open Stroke"},
@@ -33,7 +34,8 @@ void limiterSequence(const Sheet& page) {
   page.S_NAME("VLV_LIMITER_SEQ", sequence);
 }
 
-void loadSharingPage(const Sheet& page) {
+void loadSharingPage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto device = page.sheet(page["PX7_UB"]);
   page.A_NAME("AVG_CURRENT", device["MULT_CURRENT.MULTIPLY"]);
   page.A_NAME("BUS_FREQ", device["SYS_B_HZ.MULTIPLY"]);
@@ -61,12 +63,13 @@ void loadSharingPage(const Sheet& page) {
   next.B_NAME("SYS_B_DUMMY", tunable(true));
 }
 
-void protectionRelayPage(const Sheet& page) {
+void protectionRelayPage(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = page.sheet(page["TQZ_UB"]);
 
   // A status word's flags begin at its top bit.
-  const auto flags = [&](int multiplex, std::initializer_list<const char*> names, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto flags = [&](int multiplex, std::initializer_list<const char*> names, Where at = Where::caller()) {
+    const CalledFrom flagsScope(at);
     for (int bit = 16; const char* name : names)
       page.B_NAME(name, relay[fmt("PDO3_MUX{}_BYTE12.OUT_{}_1", multiplex, bit--)]);
   };

@@ -9,13 +9,15 @@ constexpr float kDimmest = 10, kBrightest = 100;  // per cent
 Bool key(const char* name) { return fmt("KESTK9T_IO.KEYPAD_K9T.{}", name); }
 
 // Holding 3, 5 and 7 for three seconds restarts the display, as does a tool's command.
-Bool restartRequest(const Sheet& io) {
+Bool restartRequest(const Sheet& io, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto chord = io.DELAY("ACCEPT_357", io.AND("KEY_357", {key("THREE"), key("FIVE"), key("SEVEN")}), {.on = 3});
   return io.ONE_SHOT("GUI_REBOOT", io.OR("BUTT_OR_357", {"MASTER.COMMANDS.OUT_6", chord}), {.length = 1});
 }
 
 // Every key but TRIP_VIEW wakes the backlight, and so does a reset.
-Bool unattended(const Sheet& io) {
+Bool unattended(const Sheet& io, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools activity;
   for (const char* name : {"MODE",  "ALARM_VIEW", "SOFT_KEY_1", "SOFT_KEY_2", "SOFT_KEY_3", "SOFT_KEY_4", "STOP",
                            "ESC",   "SCRN_L",     "SCRN_R",     "SCRN_UP",    "SCRN_DN",    "ADJ_UP",     "ADJ_DN",
@@ -32,7 +34,8 @@ Bool unattended(const Sheet& io) {
 }
 
 // The air about the unit is estimated from the board's mean temperature of the last hour, in degrees C.
-Bool overheated(const Sheet& io) {
+Bool overheated(const Sheet& io, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = io.in(R160, 64);
   auto firstMinute = slow.ONE_SHOT("BUFF_INIT", tunable(true), {.length = tunable(61.0f, 0, 100)});
   auto board = io.RUNNING_AVG("UNIT_TEMP", io["CHASS_STATUS.CELSIUS"],
@@ -81,7 +84,8 @@ void chassisAlarm(const Sheet& io, const Bool& tooHot, Where call = Where::calle
 }
 
 // The clock's offset to local time, in hours.
-void timeZone(const Sheet& io) {
+void timeZone(const Sheet& io, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   io.ADD("ADD_HALF", {io.I_TO_AN("TIMEZONE", {tunable(0, -12, 13)}),
                       io.A_SW("USE_HALF", tunable(false), {.on = tunable(0.5f, 0.01, 1), .off = 0})});
 }

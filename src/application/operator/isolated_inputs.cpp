@@ -15,7 +15,8 @@ void options(const Sheet& page, Where call = Where::caller()) {
 }
 
 // In the units of the process value, and those per second.
-void setpointSettings(const Sheet& page) {
+void setpointSettings(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto adopted = page.A_LIST(
       "CONFIG_A",
       {tunable(100.0f).tool("QT_SP_INIT"), tunable(0.0f).tool("QT_SP_MIN"), tunable(100.0f).tool("QT_SP_MAX")},
@@ -31,7 +32,8 @@ void setpointSettings(const Sheet& page) {
 }
 
 // In per cent, and per cent per second.
-void valveSettings(const Sheet& page) {
+void valveSettings(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   page.A_NAME("VLV_INIT", tunable(0.0f, 0, 100).tool("QT_VLV_INIT"));
   page.A_NAME("VLV_MIN", tunable(0.0f, 0, 100).tool("QT_VLV_MIN"));
   page.A_NAME("VLV_MAX", tunable(100.0f, 0, 100).tool("QT_VLV_MAX"));

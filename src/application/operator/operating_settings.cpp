@@ -28,7 +28,8 @@ void nameOptions(const Sheet& sheet, const std::vector<Option>& options, Where c
   for (const Option& option : options) sheet.B_NAME(option.name, sheet[fmt("CONFIG_B.LIST_{}", option.entry)]);
 }
 
-void cascadeSettings(const Sheet& cascade) {
+void cascadeSettings(const Sheet& cascade, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   liveSettings(cascade, {
                             {"DROOP", 0, 0, 100},
                             {"I", 0.3f, 0.001, 50},
@@ -39,7 +40,8 @@ void cascadeSettings(const Sheet& cascade) {
                         });
 }
 
-void driverSettings(const Sheet& driver) {
+void driverSettings(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto adopted =
       driver.when("MASTER.IO_LOCK_OR_PWR.B_NAME").A_LIST("CONFIG_A", {tunable(0.0f, 0, 100).tool("QT_HP2_OFFSET")});
   driver.A_NAME("HP2_OFFSET", adopted[1]);
@@ -90,9 +92,10 @@ void operatingOptions(const Sheet& operate, Where call = Where::caller()) {
   operate.sheet("MOD").in(R160, 19).A_NAME("AW_DLY", tunable(2.0f, 0, 25));
 }
 
-void feedForwardSettings(const Sheet& forward) {
-  const auto setting = [&](const char* name, const char* source, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void feedForwardSettings(const Sheet& forward, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto setting = [&](const char* name, const char* source, Where at = Where::caller()) {
+    const CalledFrom settingScope(at);
     return forward.A_NAME(name, fmt("CNFG_OPERATE.{}.A_NAME", source));
   };
   auto page = forward.sheet("IFACE_IN_LOAD");
@@ -121,7 +124,8 @@ void feedForwardSettings(const Sheet& forward) {
 }
 
 // At power-up the gain is taken from the droop, unless the operator holds the changes.
-void loadSharingSettings(const Sheet& share) {
+void loadSharingSettings(const Sheet& share, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real rated = "DROOP.RATED.A_NAME";
   share.A_SW("DSPLY_SP", share["LS_CTRL.AND"],
              {.on = "IFACE_OUT_SPEED.SPD_REF.A_NAME", .off = "SPD_CTRL.SPD_SETPT.A_NAME"});
@@ -138,9 +142,10 @@ void loadSharingSettings(const Sheet& share) {
   share.MULTIPLY("LS_RPM_RANGE", {used.MULTIPLY("RATED_DIV", {0.01f, rated, 0.01f}), gain});
 }
 
-void configuredControllers(const Sheet& values) {
-  const auto count = [&](const char* name, const char* used, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void configuredControllers(const Sheet& values, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto count = [&](const char* name, const char* used, Where at = Where::caller()) {
+    const CalledFrom countScope(at);
     return values.I_SW(name, used, {.on = 1, .off = 0});
   };
   values.I_NAME("CONTROLLERS_USED",

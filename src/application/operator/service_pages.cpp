@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // One setting of each sort, to practise on. Nothing here reaches the turbine.
-void tutorialSettings(const Sheet& tutorial) {
+void tutorialSettings(const Sheet& tutorial, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   tutorial.A_NAME("A_TUNABLE", tunable(100.0f));
   for (const char* name : {"B_TUNABLE", "B_TUNABLE1", "B_TUNABLE2", "B_TUNABLE3"})
     tutorial.B_NAME(name, tunable(false));

@@ -24,7 +24,8 @@ Bool released(const Sheet& tutorial, Name negation, Name pulse, const Bool& butt
   return tutorial.ONE_SHOT(pulse, tutorial.NOT(negation, button), {.length = tunable(0.1f, 0, 5)});
 }
 
-Choice<float> enteredTarget(const Sheet& tutorial) {
+Choice<float> enteredTarget(const Sheet& tutorial, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto invalid = tutorial.OR("INVALID_SP", {tutorial["SP_BLW_MIN.AND"], tutorial["SP_ABV_MAX.AND"]});
   tutorial.B_NAME("INVALID_SETPOINT", invalid);
   tutorial.ZMINUS1_B("SAMPLE_Z", entryExpired(tutorial, invalid));

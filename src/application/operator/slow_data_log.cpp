@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Both logs stop a while after a trip or after a run of the speed optimiser, so that they show what followed.
-void stopAfterEvents(const Sheet& slow) {
+void stopAfterEvents(const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto afterTrip = slow.in(R160, 61).DELAY("STP_DLY", slow["TURB_TRIP.B_NAME"], {.on = tunable(20.0f, 1, 120)});
 
   auto events = slow.in(R40, 13);
@@ -40,7 +41,8 @@ Bool commissioningMode(const Sheet& slow, const Outputs<bool>& buttons, Where ca
 }
 
 // The logger itself runs beside the rate groups, and writes the block's outputs before each 160 ms frame.
-void declareLogger(Diagram& diagram, const Sheet& slow) {
+void declareLogger(Diagram& diagram, const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block log = slow.block("TREND_DLOG");
   diagram.publish(log.take("B_ENABLE", Bool(tunable(true))));
   diagram.publish(log.take("REQ_SEC", Int(tunable(1'000'000, 60, 1'000'000))));
@@ -54,7 +56,8 @@ void declareLogger(Diagram& diagram, const Sheet& slow) {
   diagram.publish("trendLogTimeOfDay", Time("KESTK9T_IO.RTC.TOD"));
 }
 
-void showStatus(const Sheet& slow) {
+void showStatus(const Sheet& slow, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto collecting = slow.B_NAME("D_COLLECT", slow["TREND_DLOG.COLLECTING"]);
   auto full = slow.B_NAME("D_BUFFFULL", slow["TREND_DLOG.BUF_FULL"]);
   slow.B_NAME("D_BUFFOVRT", slow.AND("BUFF_OVRTE", {collecting, full}));

@@ -11,7 +11,8 @@ Bool step(const char* name) { return fmt("SPDC.{}.SFC_STEP", name); }
 
 std::string inQuotes(const std::string& words) { return '"' + words + '"'; }
 
-void automaticSequence(const Sheet& messages) {
+void automaticSequence(const Sheet& messages, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto completed = messages.LATCH("AS_SEQ_CMP", {.set = step("A08_STEP"), .reset = "IFACE_IN_START.ANY_SD.B_NAME"});
   messages.B_TO_STR(
       "AUTO_MSG",
@@ -32,7 +33,8 @@ void automaticSequence(const Sheet& messages) {
                     "Not Active");
 }
 
-void idleRated(const Sheet& messages) {
+void idleRated(const Sheet& messages, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto spdc = messages.sheet("SPDC");
   const Bool ratedChosen = "IDLE_RATE.RATED.LATCH_R";
   const Bool running = step("A08_STEP");
@@ -63,7 +65,8 @@ void idleRated(const Sheet& messages) {
                     "Not Active");
 }
 
-void startInhibit(const Sheet& messages) {
+void startInhibit(const Sheet& messages, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   std::vector<Message> causes;
   for (const char* cause : {"Turbine Tripped", "No Start Configured", "BI Permissibe Not Met",
                             "Redundant Communication Error", "Configuration Error", "In Critical Band"}) {
@@ -73,7 +76,8 @@ void startInhibit(const Sheet& messages) {
 }
 
 // By the measured temperatures where they are used, else by the time since the last stop.
-void turbineTemperature(const Sheet& messages) {
+void turbineTemperature(const Sheet& messages, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto cooled = messages.A_COMPARE("COLD_MESS", "TURB_TIME.COLD_TIMER.A_MAX", {.atLeast = 1});
   auto unlessHot = messages.I_SW("SEL_COLD", cooled["A_EQUAL"], {.on = kCold, .off = kWarm});
   auto byTime = messages.I_SW("SEL_HOT", messages["HOT_MESS.A_EQUAL"], {.on = kHot, .off = unlessHot});

@@ -105,7 +105,8 @@ void cascadeStatus(const Sheet& message, Where call = Where::caller()) {
                 .inhibited = message.DELAY("INHIBITED_DLY", "IFACE_OUT_CASC.INHIBITED.B_NAME", {})});
 }
 
-void loadModeStatus(const Sheet& message) {
+void loadModeStatus(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   message.B_TO_STR("F_FREQ",
                    {{"FREQ.ISOCH.AND", "In Control"},
                     {"IFACE_OUT_LOAD.FREQ_ARMD.B_NAME", "Enabled"},
@@ -118,7 +119,8 @@ void loadModeStatus(const Sheet& message) {
                    "Disabled");
 }
 
-void feedForwardStatus(const Sheet& message) {
+void feedForwardStatus(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool enabled = "FORWARD_EN.ENABLED.LATCH_R";
   message.B_TO_STR("F_FW_IH",
                    {{message.AND("IH_AND", {enabled, "FORWARD_EN.IH_FW.OR"}), "Inhibited"},
@@ -144,7 +146,8 @@ void remoteSetpointStatus(const Sheet& message, const char* quantity, const char
                                 inQuotes("Yes to Enable     "));
 }
 
-void speedStatus(const Sheet& message) {
+void speedStatus(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool disabled = "IFACE_OUT_SPEED.SPD_CTRL_DISABLED.B_NAME";
   auto waiting = message.AND(
       "SPD_ACTIVE", {message.NOT("SPD_NOT_DISABLED", disabled), message.NOT("SPD_NOT_IN_CTRL", kSpeedHasValve)});
@@ -156,7 +159,8 @@ void speedStatus(const Sheet& message) {
   message.B_NAME("SPD_PID_IN_CTRL", "CONT_MESS.DELAY.DELAY");
 }
 
-void promptsAndUnits(const Sheet& message) {
+void promptsAndUnits(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool remote = "RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B";
   message.B_TO_STR("F_LCL_RMT", {{remote, "Remote Control"}}, "Local Control");
   message.B_TO_STR("LCL_RMT_M", {{remote, inQuotes("No for Local Ctrl ")}}, inQuotes("Yes for Rmt Ctrl  "));
@@ -170,7 +174,8 @@ void promptsAndUnits(const Sheet& message) {
 }
 
 // The load is the measured one while that is healthy, else the one that the droop works with.
-void loadReadouts(const Sheet& message) {
+void loadReadouts(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto load =
       message.A_SW("KW_DRP_SW", "DROOP.KW_OK.AND", {.on = "AI_MUX.KW_PV.A_NAME", .off = "DROOP.DROOP_PV_SW.A_SW"});
   message.A_NAME("LOAD", message.LAG("KW_LAG", load, tunable(0.1f, 0, 2)));

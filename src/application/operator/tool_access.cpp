@@ -17,7 +17,8 @@ struct Sessions {
 
 // The protocol's own block: the identifiers that tools set, its sessions, and the item through which a tool takes the
 // change token.
-Sessions serviceBlock(Diagram& diagram, const Sheet& mode) {
+Sessions serviceBlock(Diagram& diagram, const Sheet& mode, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block corvalin = mode.block("CORVALIN");
   corvalin.computes("CONTROL_ID", Text("_APP_VARS.ControlID"));
   corvalin.computes("CONFIG_ID", Text("_APP_VARS.ConfigID"));

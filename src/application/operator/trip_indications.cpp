@@ -17,7 +17,8 @@ Reals modbusTripCodes() {
 }
 
 // Taken as a trip begins, and kept after its reset.
-void lastTrip(const Sheet& shutdowns) {
+void lastTrip(const Sheet& shutdowns, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto cause = shutdowns.A_HOLD("LAST_TRIP", shutdowns["ANY_SD.B_NAME"], {shutdowns["SD_FRSTOUT.A_NAME"]});
   shutdowns.sheet("CONT_MESS")
       .A_MUX_N("MOD_LAST_TRIP", shutdowns.A_TO_INT("LAST_TRIP_INT", {cause}), modbusTripCodes());

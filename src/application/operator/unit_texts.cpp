@@ -7,7 +7,8 @@ namespace {
 constexpr const char* kInMegawatts = "MESSAGE.SEL_MW.B_NAME";
 constexpr int kMegawattCode = 3, kKilowattCode = 4;  // their places among the process units
 
-void loadUnits(const Sheet& message) {
+void loadUnits(const Sheet& message, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool loadMeasured = "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME";
   message.B_TO_STR("LOAD_UNIT",
                    {{message.AND("SEL_MW_DIS", {"DROOP.KW_OK.AND", kInMegawatts}), "MW"}, {loadMeasured, "KW"}}, "%");
@@ -17,7 +18,8 @@ void loadUnits(const Sheet& message) {
   message.B_TO_STR("SETPT_UNIT", {{message.AND("SEL_MW_DRP", {kInMegawatts, asLoad}), "MW"}, {asLoad, "KW"}}, "RPM");
 }
 
-void processUnits(const Sheet& units) {
+void processUnits(const Sheet& units, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const char* none = R"("")";
   for (const char* loop : {"AUX", "AUX2", "CASC"}) {
     units.I_TO_STR(

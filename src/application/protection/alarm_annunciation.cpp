@@ -8,14 +8,16 @@ constexpr const char* kAnyAlarm = "ALARMS.ANY.LATCH_AE";
 constexpr const char* kNewAlarm = "ALARMS.ANY.HORN";
 
 // Runs freely, dark for BLINK_ON and lit for BLINK_OFF. The function keys' lamps blink with it too.
-Bool blinkClock(const Sheet& keys) {
+Bool blinkClock(const Sheet& keys, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto dark = keys.NOT("N_BLINK", keys.ZMINUS1_B("Z1", keys["BLINK_OFF.ONE_SHOT"]));
   auto darkIsOver = keys.DELAY("BLINK_ON", dark, {.on = tunable(0.5f, 0, 10)});
   return keys.ONE_SHOT("BLINK_OFF", darkIsOver, {.length = tunable(0.4f, 0, 10)});
 }
 
 // As an option the signal blinks from a new alarm until the next reset. Otherwise it is steady.
-Bool alarmSignal(const Sheet& alarms) {
+Bool alarmSignal(const Sheet& alarms, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto slow = alarms.in(R160, 11);
   auto blinking = slow.AND("EN_BLINK", {kAnyAlarm, blinkClock(slow.sheet("F_KEY"))});
   auto reset = slow.ONE_SHOT("RST_B_OS", "RESET.RST.ONE_SHOT", {.length = 1.0f});

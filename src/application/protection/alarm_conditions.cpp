@@ -12,7 +12,8 @@ struct InputFailure {
   Bool enabled = tunable(true);
 };
 
-void failedInputs(const Sheet& logic) {
+void failedInputs(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::vector<InputFailure> failures = {
       {1, "REMSPDSP_FLT", "RMT_SPD_FLT", "AI_MUX.RMT_SPD_USED.B_NAME"},
       {1, "SYNC_FLT", "SYNC_FLT", "CONF_VAL_1.USE_SYNC.B_NAME"},
@@ -58,13 +59,13 @@ void converterFault(const Sheet& redundancy, const char* side, int actuator, Whe
 }
 
 // A valve that stays away from its demand. A failed feedback has an alarm of its own.
-void positionErrors(const Sheet& logic) {
+void positionErrors(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto allowed = logic.A_NAME("HPDIFF_AMT", tunable(5.0f, 0.5, 100).tool("QT_HPDIFF_AMT"));
   auto delay = logic.A_NAME("DIFF_DLY", tunable(5.0f, 1, 20).tool("QT_DIFF_DLY"));
 
-  const auto watch = [&](const std::string& valve, const char* check, const Real& demand,
-                         Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto watch = [&](const std::string& valve, const char* check, const Real& demand, Where at = Where::caller()) {
+    const CalledFrom watchScope(at);
     auto enabled = logic.B_NAME(fmt("ENA_{}_DIFF", valve), tunable(false).tool(fmt("QT_ENA_{}_DIFF", valve)));
     auto error = logic.DB_RAISE_LOWER(check, {.enable = enabled,
                                               .first = demand,
@@ -80,7 +81,8 @@ void positionErrors(const Sheet& logic) {
 }
 
 // The limiter is meant to hold the valve before a start and during a controlled stop.
-void limiterInControl(const Sheet& logic) {
+void limiterInControl(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto messages = logic.sheet("CONT_MESS");
   auto limiting = messages.AND(
       "VLV_LIM_MESS", {"IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME", messages.NOT("A00_STEP_NOT", "SPDC.A00_STEP.SFC_STEP")});

@@ -175,7 +175,8 @@ constexpr std::array<TaskShare, 10> kTaskShares{{
 }};
 
 // The list acknowledges its own horn, so that each new alarm sounds it afresh.
-Bool selfAcknowledge(const Sheet& sheet) {
+Bool selfAcknowledge(const Sheet& sheet, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   return sheet.ZMINUS1_B("HORN_Z", sheet.DELAY("ACK_D", sheet["ANY.HORN"], {.on = tunable(0.2f, 0, 2)}));
 }
 

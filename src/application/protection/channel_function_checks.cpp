@@ -41,7 +41,8 @@ Ints range(const Outputs<int32_t>& outputs, int first, int last) {
   return wires;
 }
 
-void duplicateContacts(const Sheet& first) {
+void duplicateContacts(const Sheet& first, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   DuplicateSearch search;
   for (int k = 2; k <= kLastContact; ++k) search.add(first, fmt("BI_{02}", k), contactFunction(k));
   auto sum = first.I_ADD("BI_ADD1", search.numbers());
@@ -54,7 +55,8 @@ void duplicateContacts(const Sheet& first) {
   next.sheet("CNFG_CHECK_BI").B_NAME("DUPLICATDI", differ);
 }
 
-void duplicateAnalogInputs(const Sheet& first) {
+void duplicateAnalogInputs(const Sheet& first, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto next = first.in(R160, 31);
   DuplicateSearch search;
   for (int k = 1; k <= kAnalogInputs; ++k) search.add(k <= 4 ? first : next, fmt("AI_{02}", k), analogFunction(k));
@@ -132,7 +134,8 @@ void analogOutputs(const Sheet& check, Where call = Where::caller()) {
 }
 
 // Some driver must have the HP demand, and positioners count.
-void valveIsDriven(const Sheet& check) {
+void valveIsDriven(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto unassigned = check.B_DEMUX_N("ACT_CNFG_CHK", {.outputs = kHpDemand,
                                                      .routes = {{actuatorFunction(1), False},
                                                                 {actuatorFunction(2), False},

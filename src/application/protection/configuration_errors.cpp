@@ -110,10 +110,11 @@ std::vector<Event> controlErrors() {
 }
 
 // The program runs on two models. The model's name is not judged until the chassis has had time to report it.
-void productModel(const Sheet& latch) {
+void productModel(const Sheet& latch, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto io = latch.sheet("KESTK9T_IO");
-  const auto isModel = [&](const char* name, const char* model, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto isModel = [&](const char* name, const char* model, Where at = Where::caller()) {
+    const CalledFrom isModelScope(at);
     const Text reported = io["CHASS_STATUS.PRODUCT_MODEL"];
     return io.block(name).computes("EQ", Bool(code("($ == $)", {reported.expr(), text(model).expr()})));
   };
@@ -125,7 +126,8 @@ void productModel(const Sheet& latch) {
 }
 
 // While configuring, the sample pulse keeps resetting the list, so it shows only the errors that are present.
-Bool errorList(const Sheet& latch) {
+Bool errorList(const Sheet& latch, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = latch.in(R160, 27);
   auto reset = early.OR("CFG_SAMPL_OK_OR", {"CALMODE.CFG_SAMPL_OK.B_NAME", "RESET.RESET.B_NAME", tunable(false)});
   auto overridden = early.AND("OVRD_PERM", {tunable(false), kNoHardware});

@@ -7,7 +7,8 @@ namespace {
 constexpr const char* kGeneratorSet = "CONF_VAL_1.GEN_SET.B_NAME";
 
 // The automatic sequence counts only when idle/rated is not selected.
-void startModes(const Sheet& flags) {
+void startModes(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto start = flags.sheet("CNFG_START");
   auto valid = flags.sheet("CONF_VAL_1");
 
@@ -46,7 +47,8 @@ void remoteSetpoint(const Sheet& flags, Where call = Where::caller()) {
 }
 
 // Either signal comes from an analog input, the load-control link or the genset controller.
-void synchronisingAndLoadSharing(const Sheet& flags) {
+void synchronisingAndLoadSharing(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   enum Option { kUsed = 1, kWrites, kSynchronises, kSharesLoad };
   auto link = flags.sheet("CNFG_COM_VRSK");
   auto can = flags.sheet("CNFG_CAN3");
@@ -104,7 +106,8 @@ void actuatorDrivesValve(const Sheet& flags, int n, Where call = Where::caller()
 }
 
 // Feed-forward counts only on a mechanical drive.
-void feedForward(const Sheet& flags) {
+void feedForward(const Sheet& flags, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto operate = flags.sheet("CNFG_OPERATE");
   auto valid = flags.sheet("CONF_VAL_1");
   auto mechanical = valid.NOT("N_GEN_SET", kGeneratorSet);
@@ -129,9 +132,10 @@ void isolatedController(const Sheet& flags, Where call = Where::caller()) {
 }
 
 // The second valve is in use when any driver has its demand. That too is adopted only while configuring.
-void secondValve(const Sheet& driver) {
-  const auto hasHp2 = [&](const char* name, const Int& function, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void secondValve(const Sheet& driver, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto hasHp2 = [&](const char* name, const Int& function, Where at = Where::caller()) {
+    const CalledFrom hasHp2Scope(at);
     return driver.I_COMPARE(name, function, kHp2Demand).EQ;
   };
   auto assigned =

@@ -20,7 +20,8 @@ void trip(const Sheet& ospd, const Bool& armed, Where call = Where::caller()) {
 }
 
 // The contact must be held closed. Once the test has ended, it has to be opened before it can ask again.
-Bool contactDemand(const Sheet& ospd) {
+Bool contactDemand(const Sheet& ospd, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto contact = ospd.B_NAME("CONTACT", "BI_MUX.OVSPD_CONT.B_NAME");
   auto testEnded = onRise(ospd, "PLS_OFF", ospd.NOT("NOT_ACTV", kTestPermitted));
   auto fresh = ospd.LATCH_R("LATCH_DMD", {.set = onRise(ospd, "PLS_ON", contact), .reset = testEnded});
@@ -42,7 +43,8 @@ Bool testCancelled(const Sheet& ospd, const Sheet& commands, const Bool& byConta
 }
 
 // Latches the demands for the speed chart, and gives whether the trip level is armed.
-Bool armedUnlessTesting(const Sheet& ospd, const Sheet& commands) {
+Bool armedUnlessTesting(const Sheet& ospd, const Sheet& commands, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto byContact = contactDemand(commands);
   auto cancelled = testCancelled(ospd, commands, byContact);
   auto external = ospd.B_ACTION(
@@ -59,7 +61,8 @@ Bool armedUnlessTesting(const Sheet& ospd, const Sheet& commands) {
   return ospd.NAND("NAND_TEST", {kTestPermitted, external});
 }
 
-void holdPeakSpeed(const Sheet& ospd, const Sheet& commands) {
+void holdPeakSpeed(const Sheet& ospd, const Sheet& commands, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto clear = commands.OR("RST_HOLD", {"IFACE_IN_SPEED.RESET_HOLD.B_NAME", "RESET.PWR_UP_RST.ONE_SHOT"});
   auto peak = ospd.HSS_BUS("SPEED_HOLD", {ospd["LP_BRKR.ZMINUS1"], kSpeed}, {.low = 0, .high = 20000});
   ospd.ZMINUS1("LP_BRKR", ospd.A_SW("HOLD_RST", clear, {.on = 0, .off = peak}));

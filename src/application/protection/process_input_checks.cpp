@@ -83,7 +83,8 @@ void pressure(const Sheet& check, const std::string& name, Source source, const 
 }
 
 // The maximum load may equal the top of the load input's range, but not exceed it.
-void loadScale(const Sheet& check) {
+void loadScale(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr int kListLength = 14;
   auto operate = check.sheet("CNFG_OPERATE");
   auto list = operate.A_LIST("CONFIG_A", {tunable(5000.0f, 0.01, 100000), at(kListLength, 0.0f)}, whileConfiguring());

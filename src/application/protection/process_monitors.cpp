@@ -63,7 +63,8 @@ Real amount(const Sheet& monitor, const std::string& name, const Tunable<float>&
   return monitor.A_NAME(name, setting(monitor, name, value));
 }
 
-Bool aboveEnablingSpeed(const Sheet& monitor) {
+Bool aboveEnablingSpeed(const Sheet& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto threshold = monitor.I_NAME("SPEED_ENA", setting(monitor, "SPEED_ENA", tunable(100, -1, 10000)));
   monitor.pin("SPDENA_HYSTER", monitor["SPDENA.HYSTER"]);
   const Real speed = "MPU.TURB_SPD.A_NAME";

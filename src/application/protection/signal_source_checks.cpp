@@ -47,7 +47,8 @@ void checkSignal(const Sheet& check, const char* error, const Signal& signal, Wh
                later.AND(fmt("NO_{}_SOURCE_SEL", signal.name), {noSource, kGenerator, signal.needed}));
 }
 
-void loadSignal(const Sheet& check) {
+void loadSignal(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto link = check.sheet("CNFG_COM_TLMV");
   auto protectionLink = link.B_NAME("USE_TLMV", link.B_LIST("CNFG_B_TLMV", {tunable(false)}, whileConfiguring()));
   auto needed = check.in(R160, 43).OR("USE_KW_IN", {"CNFG_OPERATE.USE_KW_DROOP.B_NAME", "CONF_CHECK_AUX.AUX_KW.AND",
@@ -80,7 +81,8 @@ void synchronisingSignals(const Sheet& check, Where call = Where::caller()) {
 }
 
 // Load sharing excludes a separate synchronising signal and frequency arming. A generator needs both breaker contacts.
-void generatorOptions(const Sheet& check) {
+void generatorOptions(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto valid = check.sheet("CONF_VAL_1");
   const Bool sharing = valid["USE_LD_SHR.B_NAME"];
   const Bool generator = valid["GEN_SET.B_NAME"];
@@ -101,7 +103,8 @@ void isolatedController(const Sheet& check, Where call = Where::caller()) {
 }
 
 // With two or more devices in use, any equal pair of the three numbers is an error. It holds until at most one is used.
-void nodeNumbers(const Sheet& check) {
+void nodeNumbers(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto can = check.sheet("CNFG_CAN3");
   auto genset = can.I_NAME("PRVX_NOD_ID", can.I_LIST("CNFG_I_PRVX", {tunable(0, 0, 127), 0}, whileConfiguring()));
   const Int tqz = can["TQZ_NOD_ID.I_NAME"];

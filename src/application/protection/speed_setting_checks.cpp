@@ -17,7 +17,8 @@ constexpr float kLowestShare = 0.02f;
 Real failedLevel(int probe) { return fmt("CNFG_SPEED.SPD{}_LOW_SP.A_NAME", probe); }
 Real maximumSpeed(int probe) { return fmt("CNFG_SPEED.SPD{}_MAXSPD.A_NAME", probe); }
 
-Bool secondProbeUsed(const Sheet& probes) {
+Bool secondProbeUsed(const Sheet& probes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto list = probes.B_LIST("CONFIG_B", {probes.B_NAME("SPD2_USED", tunable(false))}, whileConfiguring());
   return probes.sheet("CONF_VAL_1").B_NAME("USE_MPU2", list[1]);
 }
@@ -36,13 +37,15 @@ void failedLevels(const Sheet& check, const Bool& secondProbe, Where call = Wher
   check.OR("MIN_SPD_ERROR_OR", {reach("MIN_SPD", kMinGovernor), atIdle});
 }
 
-void governorRange(const Sheet& check) {
+void governorRange(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto maximum = check.sheet("CNFG_SETPT").A_NAME("MAX_GOV", "CNFG_SETPT.CONFIG_A.LIST_3");
   check.AND("MIN_MAX_ERR", {atLeast(check, "MIN_MAX_ER", kMinGovernor, maximum), at(3, tunable(true))});
 }
 
 // Each rated speed in use lies in the governor range, ends included.
-void ratedSpeeds(const Sheet& check) {
+void ratedSpeeds(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real automaticRated = "CNFG_START.AUTO_RATED_SP.A_NAME";
   auto chart = check.sheet("SPDC");
   auto sequenced =
@@ -111,11 +114,12 @@ void probeRanges(const Sheet& mpu, const Bool& secondProbe, Where call = Where::
 }
 
 // Minimum governor <= the cascade's lowest speed <= its highest <= maximum governor.
-void cascadeRange(const Sheet& check) {
+void cascadeRange(const Sheet& check, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto lowest = check.sheet("CNFG_CASC").in(R160, 42).A_NAME("SPD_SP_MIN", "CNFG_CASC.CONFIG_A.LIST_4");
   const Real highest = "CNFG_CASC.SPD_SP_MAX.A_NAME";
-  const auto error = [&](const char* name, const Above& reversed, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto error = [&](const char* name, const Above& reversed, Where at = Where::caller()) {
+    const CalledFrom errorScope(at);
     return check.AND(name, {reversed.atLeast, reversed.unequal, "CNFG_CASC.USE_CASC.B_NAME", tunable(true)});
   };
   check.OR("SPD_LIM_ERR", {error("SPD_MIN_ER", above(check, "SPD_MIN_LIM", kMinGovernor, lowest)),

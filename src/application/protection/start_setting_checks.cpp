@@ -11,7 +11,8 @@ constexpr const char* kAnyIdleStart = "CONF_CHECK.OTHR_STRT.OR";
 constexpr const char* kMinGovernor = "CNFG_SETPT.MIN_GOV.A_NAME";
 constexpr const char* kMaxGovernor = "CNFG_SETPT.MAX_GOV.A_NAME";
 
-void adoptSettings(const Sheet& start) {
+void adoptSettings(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto rpm = [](float byDefault) { return tunable(byDefault, 0, 35000); };
   const auto level = [](float byDefault) { return tunable(byDefault, 0, kUnlimited); };
   const auto hours = tunable(0.0f, 0, 200);
@@ -65,20 +66,21 @@ struct Band {
 using Bands = std::vector<Band>;
 
 // A band counts only together with those below it.
-Bands criticalBands(const Sheet& setpoints) {
+Bands criticalBands(const Sheet& setpoints, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto valid = setpoints.sheet("CONF_VAL_1");
   auto wanted = setpoints.B_LIST("CONFIG_B", {tunable(false), tunable(false), tunable(false)}, whileConfiguring());
   auto first = valid.B_NAME("CRIT_BAND1", setpoints.B_NAME("USE_CRIT_SPD", wanted[1]));
   auto second = valid.AND("CRIT_BAND2", {first, setpoints.B_NAME("USE_CRIT_SPD_2", wanted[2])});
   auto third = valid.AND("CRIT_BAND3", {second, setpoints.B_NAME("USE_CRIT_SPD_3", wanted[3])});
 
-  const auto limit = [&](const std::string& name, const std::string& shown, int entry, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto limit = [&](const std::string& name, const std::string& shown, int entry, Where at = Where::caller()) {
+    const CalledFrom limitScope(at);
     auto value = setpoints.A_NAME(name, setpoints[fmt("CONFIG_A.LIST_{}", entry)]);
     return setpoints.sheet("IFACE_IN_START").A_NAME(shown, value);
   };
-  const auto band = [&](int b, const Bool& enabled, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto band = [&](int b, const Bool& enabled, Where at = Where::caller()) {
+    const CalledFrom bandScope(at);
     return Band{b, enabled, limit(fmt("CRIT_SPD_{}_MIN", b), fmt("SET_LOW{}", b), 6 + 2 * b),
                 limit(fmt("CRIT_SPD_{}_MAX", b), fmt("SET_HIGH{}", b), 5 + 2 * b)};
   };
@@ -167,7 +169,8 @@ void bandLimits(const Sheet& sheet, const Bands& bands, const Real& firstIdle, W
   sheet.sheet("CONF_CHK_5").OR("CRIT_MINMAX", upsideDown);
 }
 
-void publishStartMode(const Sheet& page) {
+void publishStartMode(const Sheet& page, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto notAutomatic = page.NOT("AUTO_SEQ_NOT", page.B_NAME("AUTO_SEQ", kAutomatic));
   auto notIdleRated = page.sheet("IDLE_RATE").NOT("NOT_USED", page.B_NAME("USE_IDLE_RATED", kIdleRated));
   page.sheet("SPDC").AND("NO_IDLE", {notAutomatic, notIdleRated});

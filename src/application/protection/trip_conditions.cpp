@@ -4,13 +4,15 @@
 namespace kest::application {
 namespace {
 
-void powerUp(const Sheet& logic) {
+void powerUp(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto starting = logic.in(R10, 1).ONE_SHOT("PWR_UP_SD", True, {.length = tunable(0.8f, 0, 2)});
   logic.in(R10, 5).AND("PWRUP_SD", {starting, "S_ALARMS.S6.B_NAME"});
 }
 
 // The contacts are closed while all is well, so a broken wire trips too.
-void externalContacts(const Sheet& logic) {
+void externalContacts(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (int k = 2; k <= 10; ++k) {
     logic.in(R10, k < 10 ? 5 : 6).NOT(fmt("NOT_TRIP{}", k), fmt("BI_MUX.EXT_TRIP_{}.B_NAME", k));
   }
@@ -38,7 +40,8 @@ Bool lastingFault(const Sheet& logic, const std::string& valve, Where call = Whe
 }
 
 // A tripped actuator draws no current, so its faults count only some time after the reset.
-void actuatorFaults(const Sheet& logic) {
+void actuatorFaults(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto armed = logic.in(R20, 8).DELAY("SD_NOT_DLY", "SHUTDOWNS.NOT_SD.NOT", {.on = tunable(3.5f, 0, 5)});
 
   auto first = logic.AND("HP_FLT", {lastingFault(logic, "HP"), armed});
@@ -49,7 +52,8 @@ void actuatorFaults(const Sheet& logic) {
 }
 
 // A breaker is meant to open during a controlled stop.
-void openedBreakers(const Sheet& logic) {
+void openedBreakers(const Sheet& logic, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto notStopping = logic.in(R160, 12).NOT("CTRL_SD_NT", "SPDC.Z01_STEP.SFC_STEP");
   logic.AND("USE_GEN", {notStopping, "BRKR_LOGIC.GEN_OP_PLS.AND", "CNFG_OPERATE.GEN_BRKR_OPN_TRIP.B_NAME"});
   logic.AND("USE_TIE", {"BRKR_LOGIC.TIE_OP_PLS.AND", "CNFG_OPERATE.TIE_BRKR_OPN_TRIP.B_NAME", notStopping});

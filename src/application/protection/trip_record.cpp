@@ -8,7 +8,8 @@ constexpr int kSlots = 6;
 constexpr const char* kTripped = "SHUTDOWNS.ANY_SD.B_NAME";
 
 // Trips of the first 10 s stay in slot 1. A unit that is still tripped by then is recorded again.
-Real presentSlot(const Sheet& record) {
+Real presentSlot(const Sheet& record, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto counted = record.AND("INIT_SD", {record.DELAY("DLYPWRUPR", tunable(true), {.on = 10.0f}), kTripped});
   auto wrapped = record.ZMINUS1_B("COUNTER_CMP_OUT_Z", record["COUNTER.CMP_OUT"]);
   auto restart = record.OR("STARTCNT", {tunable(false), wrapped});

@@ -75,7 +75,8 @@ std::optional<Time> contactTime(const Trip& trip) {
 }
 
 // A reset cannot clear the list in the first second of a trip, so that every rate group gets to see the trip.
-Bool listReset(const Sheet& shutdowns) {
+Bool listReset(const Sheet& shutdowns, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto justTripped = shutdowns.in(R10, 20).ONE_SHOT("SD_SHOOT", shutdowns["ANY.LATCH_AE"], {.length = 1.0f});
   return shutdowns.in(R20, 8).B_ACTION("DLY_SDREAC", {.on = {"RESET.RESET.B_NAME"}, .unless = {justTripped}});
 }

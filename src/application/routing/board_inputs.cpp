@@ -82,7 +82,8 @@ void forProbeTasks(Diagram& diagram, const std::string& handle, const std::strin
   diagram.publishAll(handle, values);
 }
 
-void speedProbes(Diagram& diagram) {
+void speedProbes(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   speedProbe(diagram, 1, "MPU_OVRD.OVRD1_OR.OR");
   speedProbe(diagram, 2, "MPU_OVRD.OVRD_MPU2.OR");
 
@@ -96,7 +97,8 @@ void speedProbes(Diagram& diagram) {
   forProbeTasks<bool>(diagram, "probeTestPermits", "CNFG_SPEED.WAIT4RST{}.DELAY");
 }
 
-void keypad(Diagram& diagram) {
+void keypad(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Block panel = diagram.sheet("KESTK9T_IO").in(R80, 1).block("KEYPAD_K9T");
   std::vector<Expr> keys;
   for (const drivers::Key& key : drivers::kKeys) keys.push_back(Block::own(panel.reserve<bool>(std::string(key.name))));

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Setting the date sets the time too. A contact may set the time alone, to the hour that was entered.
-void realTimeClock(Diagram& diagram) {
+void realTimeClock(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto io = diagram.sheet("KESTK9T_IO").in(R10, 4);
   auto setDate = io.in(R10, 2).B_NAME("SET_CLOCK", tunable(false));
   auto setTime = io.OR("SET_TIME", {setDate, "BI_MUX.TIME_SYNC.B_NAME"});
@@ -35,14 +36,16 @@ void realTimeClock(Diagram& diagram) {
 }
 
 // Counts the seconds up to a set time, and starts again.
-void repeatingTimer(Diagram& diagram) {
+void repeatingTimer(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto io = diagram.sheet("KESTK9T_IO").in(R10, 18);
   auto seconds = io.ELAP_TIME("ACCUM", tunable(true), {.reset = io["PULSE.ZMINUS1_B"]});
   io.ZMINUS1_B("PULSE", io.A_COMPARE("A_COMPARE", seconds, {.atLeast = tunable(60.0f, 5, 1000)}));
 }
 
 // All but the temperature are written by the chassis's task, by the start or by the gather.
-void chassisStatus(Diagram& diagram) {
+void chassisStatus(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto io = diagram.sheet("KESTK9T_IO").in(R20, 7);
   Block chassis = io.block("CHASS_STATUS");
   chassis.out<float>("CELSIUS");
@@ -100,7 +103,8 @@ void shownSettings(Diagram& diagram, Block& block, Where call = Where::caller())
   diagram.publish("SNTP_ENABLED", block.external<bool>("SNTP_ENABLED"));
 }
 
-void networkSettings(Diagram& diagram) {
+void networkSettings(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto ethernet = diagram.sheet("CNFG_ENET1").in(R80, 14);
   const Bools commands{ethernet["SET_IP_1.ONE_SHOT"], ethernet["SET_IP_2.ONE_SHOT"], ethernet["SET_IP_3.ONE_SHOT"],
                        ethernet["SET_GATEWAY.ONE_SHOT"], ethernet["QT_CONFIRM_IP.OUT_5"]};

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // "In control" is delayed both ways, so that a relay does not chatter while two demands are close.
-void auxiliaryStates(Diagram& diagram) {
+void auxiliaryStates(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relays = diagram.sheet("BO_MUX").in(R10, 14);
   auto offLimiter = relays.NOT("NOT_VLVLMTR", "HP_DRIVER.ACT_LSS.SEL_4");
 
@@ -18,7 +19,8 @@ void auxiliaryStates(Diagram& diagram) {
   }
 }
 
-void cascadeStates(const Sheet& relays) {
+void cascadeStates(const Sheet& relays, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool remoteCascade = "SPDC.B03_STEP.SFC_STEP";
   auto active = relays.sheet("RCLTR").OR("OR_CASCADE", {"SPDC.B02_STEP.SFC_STEP", remoteCascade});
   relays.B_NAME("CASC_ACTIV", relays.sheet("IFACE_OUT_SPEED").B_NAME("CASCADE_ENABLED", active));
@@ -27,7 +29,8 @@ void cascadeStates(const Sheet& relays) {
 
 // In local mode the contacts are ignored, unless a setting keeps them alive. For all its name, REMOTE is true while
 // they are ignored.
-void localMode(Diagram& diagram) {
+void localMode(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto mode = diagram.sheet("RMT_LOCAL").in(R160, 15);
   const Bool remote = mode["RMT_SEL_Z.ZMINUS1_B"];
   auto always = mode.sheet("S_LCL_RMT").B_NAME("S2", tunable(false).tool("QT_LCL_RMT.S2"));

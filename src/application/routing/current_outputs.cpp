@@ -8,7 +8,8 @@ constexpr int kAnalogOutputs = 6;
 constexpr int kHp2Function = 3;
 
 // What an output can show, in the order of the readout functions' numbers.
-Reals readoutSignals(const Sheet& mux) {
+Reals readoutSignals(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto tap = [&](const char* name) { return Real(mux[fmt("{}.A_NAME", name)]); };
   auto speed = mux.A_NAME("SPEED", "MPU.TURB_SPD.A_NAME");
   // clang-format off
@@ -85,7 +86,8 @@ Real actuatorDemand(const Sheet& channel, const Reals& signals, Where call = Whe
 }
 
 // A channel that is not used carries no current. A readout is never shut down.
-Bool actuatorShutdown(const Sheet& channel) {
+Bool actuatorShutdown(const Sheet& channel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto hp = channel.B_NAME("HP_SD", "DRVR_SCALE.SDDRV_ACT1.B_NAME");
   auto hp2 = channel.B_NAME("HP2_SD", "DRVR_REDUN.N_SD_DRVB.AND");
   auto shutDown = channel.B_MUX_N("SD_SW", channel["ACT_FUNCTION.SAMP_ITUNE"], {True, hp, hp2, False});

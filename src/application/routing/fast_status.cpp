@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Only a healthy proximity probe can tell a standstill: a pickup gives no signal at a low speed either.
-void standstill(const Sheet& probes) {
+void standstill(const Sheet& probes, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   probes.OR("NO_MOVE2", {probes["TOOTH2_OFF.DELAY"], probes["TOOTH2_ON.DELAY"]});
   for (const int n : {1, 2}) {
     const Bool proximity = probes[fmt("SPD{}_PROX.B_NAME", n)];
@@ -20,7 +21,8 @@ void standstill(const Sheet& probes) {
 }
 
 // The logs take numbers as reals.
-void loggedValues(const Sheet& log) {
+void loggedValues(const Sheet& log, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   log.B_NAME("TURB_TRIP", "SHUTDOWNS.ANY_SD.B_NAME");
   log.A_NAME("SPEED", "MPU.TURB_SPD.A_NAME");
 

@@ -7,9 +7,10 @@ namespace {
 constexpr int kAnalogOutputs = 6;
 constexpr int kMonitoredSignals = 8;
 
-void measuredValues(const Sheet& taps) {
-  const auto tap = [&](int task, const std::string& name, const std::string& input, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void measuredValues(const Sheet& taps, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto tap = [&](int task, const std::string& name, const std::string& input, Where at = Where::caller()) {
+    const CalledFrom tapScope(at);
     taps.in(R20, task).A_NAME(name, "AI_MUX." + input + ".A_NAME");
   };
   tap(5, "AUX2_INPUT", "AUX2_PV");
@@ -24,7 +25,8 @@ void measuredValues(const Sheet& taps) {
   for (int n = 1; n <= kMonitoredSignals; ++n) tap(6, fmt("SIG_MON_{}", n), fmt("SIG_MON_{}", n));
 }
 
-void controlValues(const Sheet& taps) {
+void controlValues(const Sheet& taps, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   taps.in(R20, 6).A_NAME("ISO_VLV_DMD", "ISOL_CNTRL.PID_VP.RAMP");
   taps.in(R40, 11).A_NAME("LD_SHARE", "LOAD_SHARE.SCALING.MULTIPLY");
   taps.in(R80, 3).A_NAME("AUX2_SETPT", "AUX2_SETPT.SETPT.RAMP");
@@ -39,7 +41,8 @@ void controlValues(const Sheet& taps) {
 }
 
 // The function that an analog output is offered, and the value that its adopted function selects.
-void outputSelection(const Sheet& channel) {
+void outputSelection(const Sheet& channel, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   channel.I_SW("AO_SW", channel["WIZ_ENA.B_NAME"], {.on = channel["WIZ_FUNCT.I_NAME"], .off = channel["FUNCT.I_NAME"]});
   channel.pin("VALUE_OUT", channel.A_NAME("VAL", channel["SEL.A_MUX_N_1"]));
 }

@@ -30,7 +30,8 @@ Bool invertAndForce(const Sheet& relay, const Bool& state, const Bool& forced, W
 }
 
 // Relay 1 is either the summary shutdown or the trip relay.
-void shutdownRelay(Diagram& diagram) {
+void shutdownRelay(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto relay = diagram.sheet("CNFG_BO").in(R10, 17);
   auto state = relay.B_MUX_N("RLY_SEL_STAT", relay["RLY_FUNCTION.SAMP_ITUNE"],
                              {"SHUTDOWNS.ANY.LATCH_AE", "SHUTDOWNS.RELY_NOT.NOT"});
@@ -47,7 +48,8 @@ Bool selectedState(const Sheet& relay, int n, Where call = Where::caller()) {
 }
 
 // An on level below the off level makes it a switch for low values. Between the levels it stays as it is.
-Bool levelSwitch(const Sheet& relay) {
+Bool levelSwitch(const Sheet& relay, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Reals signals;
   for (int k = 1; k <= kLevelSignals; ++k) signals.push_back(fmt("BO_MUX.SEL_LSW.LIST_{}", k));
   auto level = relay.A_MUX_N("RLY_SEL_LSW", relay["RLY_LVL_FUNCT.SAMP_ITUNE"], signals);

@@ -10,7 +10,8 @@ constexpr int kExternalTrip2 = 15;
 constexpr int kExternalTrip10 = 23;
 
 // A trip that came from outside is not passed on, unless that is asked for: its source could then never be reset.
-Bool tripIsPassedOn(const Sheet& sd) {
+Bool tripIsPassedOn(const Sheet& sd, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Int firstOut = sd["ANY.FIRST_ALM"];
   auto trip1 = sd.I_COMPARE("TRIP1_EQ", firstOut, kExternalTrip1);
   auto trip2 = sd.I_COMPARE("TRIP2_EQ", firstOut, kExternalTrip2);
@@ -22,7 +23,8 @@ Bool tripIsPassedOn(const Sheet& sd) {
 }
 
 // The trip relay is energised while all is well. As an option a reset picks it up although the shutdown lasts.
-void tripRelay(const Sheet& mux) {
+void tripRelay(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto sd = mux.sheet("SHUTDOWNS");
   const Bool shutDown = sd["ANY_SD.B_NAME"];
   auto notYetReset =
@@ -35,7 +37,8 @@ void tripRelay(const Sheet& mux) {
 }
 
 // The delays keep a relay from chattering while two controllers are close to each other.
-void controllerInCharge(const Sheet& mux) {
+void controllerInCharge(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto selected = mux.AND("SPD_NOTLMTR", {"IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME", mux["NOT_VLVLMTR.NOT"]});
   auto speedControl = mux.DELAY("DLY_LSS1", selected, {.on = tunable(0.5f, 0, 3), .off = tunable(0.5f, 0, 3)});
   mux.B_NAME("SPD_CTRL", speedControl);
@@ -46,7 +49,8 @@ void controllerInCharge(const Sheet& mux) {
 }
 
 // The unit holds the frequency when it feeds an island, and while it is being synchronised.
-void frequencyControl(const Sheet& mux) {
+void frequencyControl(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto freq = mux.sheet("FREQ");
   auto breakers = mux.sheet("BRKR_LOGIC");
   auto islanded = freq.AND(
@@ -58,7 +62,8 @@ void frequencyControl(const Sheet& mux) {
 }
 
 // In the order of the relay functions' numbers.
-void stateList(const Sheet& mux) {
+void stateList(const Sheet& mux, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const auto state = [&](const char* name) { return Bool(mux[fmt("{}.B_NAME", name)]); };
   // clang-format off
   mux.B_LIST("SEL_STATES", {

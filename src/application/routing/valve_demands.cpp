@@ -7,7 +7,8 @@ namespace {
 constexpr int kCurvePoints = 11;
 
 // A self-powered actuator has no oil until the turbine turns, so it is held at a set opening for the start.
-Real hpDemand(const Sheet& scale) {
+Real hpDemand(const Sheet& scale, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Real controlled = "HP_DRIVER.HP_ACT.A_NAME";
   const Bool starting = scale["SLF_PWR_GO.AND"];
   const Bool shutDown = "IFACE_IN_VLV.ANY_SD.B_NAME";
@@ -19,13 +20,15 @@ Real hpDemand(const Sheet& scale) {
 }
 
 // The second valve begins to open at an offset of the demand, and reaches 100 % together with the first.
-Real shareOfHp2(const Sheet& hp2, const Sheet& whileUsed) {
+Real shareOfHp2(const Sheet& hp2, const Sheet& whileUsed, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto beyondOffset = whileUsed.SUBTRACT("ACT_2", "HP_DRIVER.HP_P_COMP.MULTIPLY", hp2["V2_OFFSET.SUBTRACT"]);
   auto stretched = whileUsed.MULTIPLY("ACT2_DMD", {hp2.A_MAX("V2_MIN", {beyondOffset, 0}), hp2["GAIN.DIVIDE"]});
   return hp2.A_MIN("V2_MAX", {stretched, 100});
 }
 
-Real hp2Demand(const Sheet& hp2) {
+Real hp2Demand(const Sheet& hp2, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto whileUsed = hp2.when("IFACE_IN_VLV.HP2_USED.B_NAME");
   auto directed = whileUsed.PROP("FORWRD_REV", shareOfHp2(hp2, whileUsed),
                                  {.gain = hp2["REV_GAIN.A_SW"], .reference = hp2["REV_SP.A_SW"]});
@@ -40,7 +43,8 @@ Real hp2Demand(const Sheet& hp2) {
 }
 
 // A shutdown may take the current off the actuators altogether, except while they are being calibrated.
-void driverShutdowns(const Sheet& scale) {
+void driverShutdowns(const Sheet& scale, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool tripsActuators = "CNFG_OPERATE.TRIP_ACTS.B_NAME";
   const Bool calibrating = "CALMODE.CALMODE.B_NAME";
   auto shutDown = scale.AND("SD_DRV", {scale["SD_DVR_BRK.ZMINUS1_B"], tripsActuators, tunable(true)});

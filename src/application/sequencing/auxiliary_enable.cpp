@@ -20,7 +20,8 @@ ContactEdges enableContact(const AuxiliaryLoop& loop, Where call = Where::caller
 }
 
 // A standby unit would follow the enable of the unit in control.
-Bool enabledOnOtherUnit(const AuxiliaryLoop& loop) {
+Bool enabledOnOtherUnit(const AuxiliaryLoop& loop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto enable = loop.sheet("{}_ENBL", R160, 21, 15);
   auto other = enable.AND("FROMOTHER", {loop.flag("RED_UNIT_AUX_EN"), loop.flag("SD_CLEAR")});
   auto lately = enable.DELAY("DLY_AUX_SE", other, {.off = 1.0f});
@@ -63,7 +64,8 @@ Bool disableRequest(const AuxiliaryLoop& loop, const Sheet& enable, const Bool& 
                                   offOnOtherUnit, inputs.B_NAME("EM_MIN", "SPDC.EMERG_MIN.OR"), breakerOpen});
 }
 
-Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable) {
+Bool latchEnable(const AuxiliaryLoop& loop, const Sheet& enable, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto contact = enableContact(loop);
   auto latched = enable.when(loop.isController())
                      .LATCH_R("ENABLED", {.set = enableRequest(loop, contact.closed),

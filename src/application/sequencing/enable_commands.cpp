@@ -44,7 +44,8 @@ Bool remoteSetpoint(const Sheet& early, const RemoteSetpoint& remote, Where call
       .LATCH_R(named("ENABLED"), {.set = enable, .reset = late.OR(named("OR_DISABLE"), disables)});
 }
 
-void remoteSetpoints(Diagram& diagram) {
+void remoteSetpoints(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = diagram.sheet("RMT_ENBL").in(R80, 8);
   auto speed = remoteSetpoint(early, {.configured = early["RSPD_CF.B_NAME"],
                                       .contact = "BI_MUX.RMT_SPD_ENBL_CONT.B_NAME",
@@ -86,7 +87,8 @@ void remoteSetpoints(Diagram& diagram) {
               {.reset = tunable(true)});
 }
 
-void cascadeLatch(const Sheet& cascade) {
+void cascadeLatch(const Sheet& cascade, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto disable = cascade.OR(
       "OR_DISABLE", {cascade["BI_OFF.B_ACTION"], "RMT_ENBL.PLS_ENABL.B_ACTION", "IFACE_OUT_AUX.PLS_ENABL.B_NAME",
                      "IFACE_OUT_AUX2.PLS_ENABL.B_NAME", "RMT_CAS_EN.CAS_DIS.AND", "SHUTDOWNS.ANY_SD.B_NAME",
@@ -99,7 +101,8 @@ void cascadeLatch(const Sheet& cascade) {
   cascade.ZMINUS1_B("ZENABLED", enabled);
 }
 
-void remoteCascadeInhibits(const Sheet& remote) {
+void remoteCascadeInhibits(const Sheet& remote, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   remote.LATCH1("RCASC_IH",
                 {"SHUTDOWNS.ANY_SD.B_NAME", "CASC_ENBL.INHIBITED.LATCH1", "IFACE_IN_CASC.RMT_CASC_FLT.B_NAME",
                  "IFACE_IN_CASC.CASC_RMT_N.NOT"},
@@ -107,7 +110,8 @@ void remoteCascadeInhibits(const Sheet& remote) {
 }
 
 // Frequency control is always armed where arming is not configured.
-void frequencyArming(const Sheet& frequency) {
+void frequencyArming(const Sheet& frequency, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool configured = "FREQ.ARM_CF.B_NAME";
   auto contact = frequency.B_NAME("CONTACT", "BI_MUX.FREQ_ARM_CONT.B_NAME");
   const ContactEdges edges = contactEdges(frequency.when(configured), contact, !contact);
@@ -124,7 +128,8 @@ void frequencyArming(const Sheet& frequency) {
 }
 
 // Closing the generator breaker ends synchronising.
-Bool synchroniser(Diagram& diagram) {
+Bool synchroniser(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool configured = "SYNC.SYNC_CF.B_NAME";
   const Bool bothClosed = "IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME";
   auto early = diagram.sheet("SYNC").in(R80, 11);

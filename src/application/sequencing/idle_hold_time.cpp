@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // The time left at the selected idle, shown negative while the reference is already above that idle.
-void holdTimeLeft(const Sheet& autostart) {
+void holdTimeLeft(const Sheet& autostart, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Int idle = "AUTOSTART.HOLD_RTIM.I_SW";  // 0 for none
   const Bools notAboveIdle{"SPDC.CP_MINCTRL.A_COMPARE", "SPDC.COMP_L2.A_COMPARE", "SPDC.COMP_L3.A_COMPARE"};
 
@@ -24,14 +25,16 @@ void holdTimeLeft(const Sheet& autostart) {
 }
 
 // The sequence is halted on its way up.
-void haltIndication(const Sheet& sequence) {
+void haltIndication(const Sheet& sequence, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto starting = sequence.NOR("NOR_STEP", {"IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME", "SPDC.A08_STEP.SFC_STEP",
                                             "SPDC.A10_STEP.SFC_STEP", "SPDC.Z01_STEP.SFC_STEP"});
   sequence.AND("BLINK", {starting, "START.RUN_CMD.LATCH_R", "AUTO_SEQ.HALT_LTCH.NOT"});
 }
 
 // The start timers rest once the unit has run at rated speed for 10 s and is warmed through.
-void timerEnable(const Sheet& timer) {
+void timerEnable(const Sheet& timer, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto atRated = timer.DELAY("DLY_OFF", "SPDC.A08_STEP.SFC_STEP", {.on = 10});
   timer.NAND("ENABLED", {atRated, "TURB_TIME.WARMSDTMR_P_LIM_1.ZMINUS1_B"});
 }

@@ -36,7 +36,8 @@ Action hold(const Sheet& spdc, const Idle& idle, Where call = Where::caller()) {
       .on = {arrived}, .unless = {tunable(false), cleared}, .qualifier = kStoredDelayed, .time = holdTime(spdc, idle)};
 }
 
-void holdTimers(const Sheet& spdc) {
+void holdTimers(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto out = spdc.sheet("IFACE_OUT_SPEED");
   auto starting = spdc.NOT("ST_ENABLE", spdc.DELAY("DLY_BEAN", inStep("A08"), {.on = 0.2f}));
   out.A_NAME("A02_TMR", spdc.when(starting).B_ACTION("A02_TMR", hold(spdc, kFirst))["R_TIME"]);
@@ -47,7 +48,8 @@ void holdTimers(const Sheet& spdc) {
   reached(spdc, kThird);
 }
 
-void referenceLevels(const Sheet& spdc) {
+void referenceLevels(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   spdc.A_COMPARE("GT_L1", kReference, {.atLeast = kIdle1});
   spdc.A_COMPARE("GT_L2", kReference, {.atLeast = kIdle2});
   spdc.A_COMPARE("LT_L2", kIdle2, {.atLeast = kReference});
@@ -55,7 +57,8 @@ void referenceLevels(const Sheet& spdc) {
   spdc.A_COMPARE("LT_MIN_GOV", kMinimumGovernor, {.atLeast = kReference});
 }
 
-void speedLevels(const Sheet& spdc) {
+void speedLevels(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   int number = 1;
   for (const char* level : {kLowestIdle, kIdle2, kIdle3}) {
     spdc.NOT(fmt("SPD_LT_L{}", number),
@@ -66,7 +69,8 @@ void speedLevels(const Sheet& spdc) {
   spdc.NOT("SR__LT_RAT", "SPDC.SR__GE_RAT.A_COMPARE");
 }
 
-void chartSupport(const Sheet& spdc) {
+void chartSupport(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const char* name : {"NO_L2", "NO_L2_W"}) spdc.NOT(name, "IFACE_IN_SPEED.USE_IDLE_2.B_NAME");
   for (const char* name : {"NO_L3", "NO_L3_W"}) spdc.NOT(name, "IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME");
 
@@ -91,16 +95,17 @@ void atIdle(const Sheet& timing, const Idle& idle, const Bool& nextIdleUsed, Whe
 }
 
 // An idle's timer is shown from the arrival there until the unit moves on.
-void timerDisplay(const Sheet& timing) {
-  const auto arrival = [&](const Idle& idle, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void timerDisplay(const Sheet& timing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto arrival = [&](const Idle& idle, Where at = Where::caller()) {
+    const CalledFrom arrivalScope(at);
     return timing.ONE_SHOT(fmt("{}_STEP_ONE_SHOT", idle.step), timing[fmt("{}_STEP_OR.OR", idle.step)],
                            {.length = 0.16f});
   };
   auto hideAll = timing.OR("HIDE_ANY_TIMER", {"SPDC.MV_REF.OR", inStep("A07"), inStep("A08"), inStep("Z00"),
                                               inStep("Z01"), "SPDC.A00ASTEP.SFC_STEP"});
-  const auto show = [&](const Idle& idle, const Bool& movingOn, Where call = Where::caller()) {
-    const CalledFrom scope(call);
+  const auto show = [&](const Idle& idle, const Bool& movingOn, Where at = Where::caller()) {
+    const CalledFrom showScope(at);
     auto hide = timing.OR(fmt("HIDE_IDLE{}_TIMER", idle.number), {movingOn, hideAll});
     auto shown = timing.LATCH_R(fmt("DISPLAY_IDLE{}_TIMER", idle.number), {.set = arrival(idle), .reset = hide});
     timing.sheet("IFACE_OUT_START").B_NAME(fmt("DISPLAY_IDLE{}_TMR", idle.number), shown);

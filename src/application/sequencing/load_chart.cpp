@@ -11,7 +11,8 @@ constexpr const char* kDroop = "A02_STEP";
 constexpr const char* kIsochronous = "A03_STEP";
 
 // Gives the flag of a mechanical drive.
-Bool synchroniserConfiguration(const Sheet& sync) {
+Bool synchroniserConfiguration(const Sheet& sync, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto late = sync.in(R160, 92);
   late.NOT("NO_SYNC", late.B_NAME("SYNC_CF", "CONF_VAL_1.SYNC_LDSHR.OR"));
   return sync.NOT("MECHANICAL", sync.in(R160, 47).B_NAME("GENSET", "CONF_VAL_1.GEN_SET.B_NAME"));

@@ -31,7 +31,8 @@ Bool heldContact(const Sheet& keys, const ContactNames& names, const Bools& also
   return keys.AND(names.accepted, {held, "RMT_LOCAL.SEL_CONT.B_SW"});
 }
 
-Bool raiseOrLower(Diagram& diagram) {
+Bool raiseOrLower(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool speedControl = "SPDC.B00_STEP.SFC_STEP";
   auto early = diagram.sheet("SPD_R_L").in(R80, 8);
   auto lowerKeys =
@@ -63,7 +64,8 @@ void referenceMoved(const Sheet& spdc, const Bool& byHand, Where call = Where::c
 }
 
 // A contact sends a mechanical drive to minimum governor, and a generator to minimum load.
-void emergencyMinimum(const Sheet& spdc) {
+void emergencyMinimum(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool atRated = "SPDC.A08_STEP.SFC_STEP";
   auto contact = spdc.B_NAME("EXT_MIN", "BI_MUX.INST_MIN_CONT.B_NAME");
   spdc.OR("EMERG_MIN",
@@ -72,7 +74,8 @@ void emergencyMinimum(const Sheet& spdc) {
 }
 
 // An entered setpoint is followed until it is reached or something else takes the reference.
-void enteredSetpointGates(const Sheet& entry) {
+void enteredSetpointGates(const Sheet& entry, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool inTest = "SPDC.OR_OSPD.OR";
   auto byModbus =
       entry.sheet("MOD_SPD_SP")
@@ -92,13 +95,15 @@ void enteredSetpointGates(const Sheet& entry) {
 }
 
 // The same for a position entered for the valve limiter.
-void enteredLimiterGates(const Sheet& limiter) {
+void enteredLimiterGates(const Sheet& limiter, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   limiter.OR("H_SER_DIS", {"HPLM.R_L.OR", limiter["AT_ENTERED.AND"], "IFACE_IN_VLV.ANY_SD.B_NAME",
                            "IFACE_IN_VLV.SD_SEQ_NORM_SD.B_NAME"});
   limiter.DELAY("LIMITED", limiter["INVALID_SP.OR"], {.on = tunable(3.0f, 0.1, 10)});
 }
 
-void droopCommands(const Sheet& droop) {
+void droopCommands(const Sheet& droop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   droop.NOT("PULSE", ownOutput);  // paces the sampling of the load
   droop.sheet("DROOP_CMD")
       .A_LIMITER("REMOTE_DROOP", "AI_MUX.RMT_DROOP.A_NAME",

@@ -4,7 +4,8 @@
 namespace kest::application {
 namespace {
 
-Bool powerUpPulse(const Sheet& reset) {
+Bool powerUpPulse(const Sheet& reset, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto pulse = reset.ONE_SHOT("PWR_UP_RST", reset.DELAY("PWR_UP_DLY", True, {.on = tunable(0.0f, 0, 10)}),
                               {.length = tunable(2.0f, 0, 5)});
   reset.in(R80, 18).NOT("PWR_UP_N", pulse);
@@ -12,7 +13,8 @@ Bool powerUpPulse(const Sheet& reset) {
 }
 
 // Where so configured, the trip contacts reset the unit by themselves when all are healthy again.
-Bool automaticReset(const Sheet& reset) {
+Bool automaticReset(const Sheet& reset, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   Bools healthy;
   for (int k = 2; k <= 10; ++k) healthy.push_back(fmt("BI_MUX.EXT_TRIP_{}.B_NAME", k));
   healthy.insert(healthy.end(),
@@ -21,7 +23,8 @@ Bool automaticReset(const Sheet& reset) {
 }
 
 // A new trip cuts the pulse short, so that a reset which is held cannot clear it.
-Bool resetPulse(Diagram& diagram) {
+Bool resetPulse(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool blocked = tunable(false);
   auto first = diagram.sheet("RESET").in(R80, 1);
   auto reset = first.in(R80, 2);
@@ -51,7 +54,8 @@ void tripHeader(const Sheet& reset, const Bool& pulse, Where call = Where::calle
   reset.B_NAME("TS_RESET", "RESET.RESET.B_NAME");
 }
 
-void powerUpMessages(const Sheet& messages) {
+void powerUpMessages(const Sheet& messages, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto up = messages.in(R80, 17).DELAY("PWR_UP_DLY", True, {.on = tunable(0.01f, 0, 10)});
   messages.in(R80, 18).ONE_SHOT("PWR_UP_RST", up, {.length = tunable(2.0f, 0, 5)});
   messages.in(R80, 21).ONE_SHOT("INI_DSPLY", up, {.length = 1});

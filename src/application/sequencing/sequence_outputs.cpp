@@ -14,7 +14,8 @@ void copyAll(const Sheet& sheet, const std::vector<Copy>& copies, Where call = W
   for (const Copy& copy : copies) sheet.B_NAME(copy.name, copy.source);
 }
 
-void relayFlags(Diagram& diagram) {
+void relayFlags(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   copyAll(diagram.sheet("BO_MUX").in(R80, 11), {
                                                    {"AUTO_HALT", "AUTO_SEQ.HALT.AND"},
                                                    {"CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME"},
@@ -41,7 +42,8 @@ void relayFlags(Diagram& diagram) {
 }
 
 // The values that a relay can watch as a level switch, by number.
-void levelSwitchSources(const Sheet& relays) {
+void levelSwitchSources(const Sheet& relays, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr size_t kSources = 30;
   Reals sources{tunable(0.0f, -100, 100)};
   // As the analog outputs show them, the valve demands after their switch.
@@ -64,7 +66,8 @@ void auxiliaryInputTrip(const Sheet& trips, const std::string& aux, const char* 
   trips.AND("USE_" + aux, {fmt("IFACE_IN_{}.AUX_PV_FLT.B_NAME", aux), fmt("CNFG_{}.AI_FLT_SD.B_NAME", aux), inControl});
 }
 
-void tripRequests(const Sheet& trips) {
+void tripRequests(const Sheet& trips, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   trips.AND("ENA_DISP_TRIP",
             {trips.B_NAME("ENA_DISP_SD", tunable(false)), trips.ONE_SHOT("DISP_TRIP", tunable(false), {.length = 1})});
   auxiliaryInputTrip(trips, "AUX", "INHIB_DLY");
@@ -72,7 +75,8 @@ void tripRequests(const Sheet& trips) {
   trips.sheet("SHUTDOWNS").OR("TUNABLE_TRIP_OR", {"SHUTDOWNS.TUNABLE_TRIP.B_NAME", "UNIT_DEMO1.B_CMDS.LIST_2"});
 }
 
-void controllerCopies(Diagram& diagram) {
+void controllerCopies(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool complete = "SPDC.A08_STEP.SFC_STEP";
   auto manual = diagram.sheet("IFACE_IN_HP_MAN").in(R80, 17);
   manual.sheet("HP_MAN_ENBL").NOT("START_COMP_NOT", manual.B_NAME("START_COMP", complete));

@@ -18,7 +18,8 @@ void step(const Sheet& chart, Source source, const std::vector<Source>& targets,
 }
 
 // What the start chart needs to know of the idle/rated selection.
-void idleRatedRequests(const Sheet& spdc) {
+void idleRatedRequests(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   spdc.AND("AND_NORB", {"IDLE_RATE.IDLE.AND", "IDLE_RATE.NO_RBACK.B_NAME"});
   spdc.AND("AND_NO_IDL", {spdc["NO_IDLE.AND"], spdc["Z_HPRP.ZMINUS1_B"]});
   spdc.AND("AND_RATED", {"IDLE_RATE.RATED.LATCH_R", spdc.B_NAME("RATD_PRIOR", "IFACE_IN_SPEED.RATED_PRIORITY.B_NAME")});

@@ -37,13 +37,13 @@ Bool reached(const std::string& comparison) {
 // The words in which the tables are written, and the tables.
 class StartChart {
  public:
-  void stopped(const Sheet& spdc) const;
-  void starting(const Sheet& spdc) const;
-  void halted(const Sheet& spdc) const;
-  void idles(const Sheet& spdc) const;
-  void rated(const Sheet& spdc) const;
-  void returning(const Sheet& spdc) const;
-  void resuming(const Sheet& spdc) const;
+  void stopped(const Sheet& spdc, Where call = Where::caller()) const;
+  void starting(const Sheet& spdc, Where call = Where::caller()) const;
+  void halted(const Sheet& spdc, Where call = Where::caller()) const;
+  void idles(const Sheet& spdc, Where call = Where::caller()) const;
+  void rated(const Sheet& spdc, Where call = Where::caller()) const;
+  void returning(const Sheet& spdc, Where call = Where::caller()) const;
+  void resuming(const Sheet& spdc, Where call = Where::caller()) const;
 
  private:
   // Each use is a setting of its own: among `when` it forces the transition, among `unless` it blocks it.
@@ -74,7 +74,8 @@ class StartChart {
 
 // clang-format off
 
-void StartChart::stopped(const Sheet& spdc) const {
+void StartChart::stopped(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   // Z00: tripped. It is left half a second after the last trip has cleared.
   auto waiting = spdc.in(R80, 14);
   auto tripped = waiting.DELAY("DLY_Z00_C1", "SHUTDOWNS.ANY_SD.B_NAME", {.off = 0.5f});
@@ -101,7 +102,8 @@ void StartChart::stopped(const Sheet& spdc) const {
   });
 }
 
-void StartChart::starting(const Sheet& spdc) const {
+void StartChart::starting(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   // A00A: started with the rotor turning.
   step(spdc, "A00ASTEP", {
       {"A00AC2", "Z01_STEP", kInStart, {stop},                {atRated}},
@@ -121,7 +123,8 @@ void StartChart::starting(const Sheet& spdc) const {
 }
 
 // A02A: halted. The way on depends on where the reference stands.
-void StartChart::halted(const Sheet& spdc) const {
+void StartChart::halted(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   const Real idle1 = "IFACE_IN_SPEED.IDLE_1.A_NAME";
   spdc.A_COMPARE("CP_MINCTRL", idle1, {.atLeast = reference});
   spdc.A_COMPARE("COMP_L2", "IFACE_IN_SPEED.IDLE_2.A_NAME", {.atLeast = reference});
@@ -143,7 +146,8 @@ void StartChart::halted(const Sheet& spdc) const {
   });
 }
 
-void StartChart::idles(const Sheet& spdc) const {
+void StartChart::idles(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   // A02: at idle 1.
   const Bool entered = "ENTR_SETPT.IN_OVRSPD.B_SW";
   step(spdc, "A02_STEP", {
@@ -202,7 +206,8 @@ void StartChart::idles(const Sheet& spdc) const {
   });
 }
 
-void StartChart::rated(const Sheet& spdc) const {
+void StartChart::rated(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   const Bool test = "OSPD.OSPD_PLS.B_ACTION";
   const Bool testBarred = "OSPD.OR_DISABLE.OR";
   const Bool testActive = "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME";
@@ -241,7 +246,8 @@ void StartChart::rated(const Sheet& spdc) const {
 }
 
 // A11: returning to idle 1.
-void StartChart::returning(const Sheet& spdc) const {
+void StartChart::returning(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
   step(spdc, "A11_STEP", {
       {"A11_C2", "Z01_STEP", kInStart, {service, stop},            {atRated}},
       {"A11_C3", "A02ASTEP", kInStart, {moved},                    {atRated}},
@@ -252,9 +258,10 @@ void StartChart::returning(const Sheet& spdc) const {
 }
 
 // A12: resuming from a halt. The hold at the idle below the reference is served out first.
-void StartChart::resuming(const Sheet& spdc) const {
-  const auto upTo = [&](const char* name, const std::string& level, Where call = Where::caller()) {
- const CalledFrom scope(call);
+void StartChart::resuming(const Sheet& spdc, Where call) const {
+  const CalledFrom scope(call);
+  const auto upTo = [&](const char* name, const std::string& level, Where at = Where::caller()) {
+    const CalledFrom upToScope(at);
     return spdc.OR(name, {spdc[level + ".A_COMPARE"], spdc[level + ".A_EQUAL"]});
   };
   auto heldLast = spdc.B_SW("AS_3_IDLES", usesIdle3,

@@ -18,7 +18,8 @@ Bool startInhibits(const Sheet& start, Where call = Where::caller()) {
 }
 
 // The run command stands from a start until a trip, an inhibit, or the end of a stop.
-void runCommand(Diagram& diagram) {
+void runCommand(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kShutDownReference = -1;
   auto early = diagram.sheet("START").in(R80, 8);
   auto contact = early.AND(
@@ -52,7 +53,8 @@ void runCommand(Diagram& diagram) {
 }
 
 // A start sets the automatic sequence going. Whatever else takes over the reference halts it.
-void haltAndContinue(const Sheet& sequence) {
+void haltAndContinue(const Sheet& sequence, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto early = sequence.in(R80, 8);
   auto contact = early.B_NAME("CONTACT", "BI_MUX.HALT_CNTIN_CONT.B_NAME");
   const ContactEdges edges = contactEdges(early, contact, !contact);
@@ -77,7 +79,8 @@ void haltAndContinue(const Sheet& sequence) {
 }
 
 // The choice between idle and rated. Repeating a command gives its pulse again.
-void idleOrRated(const Sheet& choice) {
+void idleOrRated(const Sheet& choice, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto contact = choice.B_NAME("CONTACT", "BI_MUX.IDLE_RATED_CONT.B_NAME");
   const ContactEdges edges = contactEdges(choice, contact, choice.NOT("CI_NOT", contact));
   const Bool idleKey = "IFACE_IN_START.IR_DIS.B_NAME";
@@ -103,7 +106,8 @@ void idleOrRated(const Sheet& choice) {
 }
 
 // The controlled stop. Any move of the reference withdraws it.
-void controlledStop(Diagram& diagram) {
+void controlledStop(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool configured = "CNTRL_STOP.USE_STOP.B_NAME";
   auto early = diagram.sheet("CNTRL_STOP").in(R80, 8);
   auto contact = early.B_NAME("CONTACT", "BI_MUX.CONTL_SD_CONT.B_NAME");
@@ -127,7 +131,8 @@ void controlledStop(Diagram& diagram) {
 }
 
 // The generator breaker is told to open when a stop has reached minimum load, and below minimum governor.
-void openBreaker(const Sheet& stop) {
+void openBreaker(const Sheet& stop, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto atMinimumLoad = stop.OR("OR_EQUAL", {"CNTRL_STOP.CP_MNLD.A_COMPARE", "CNTRL_STOP.CP_MNLD.A_EQUAL"});
   auto unloaded = stop.AND("OPN_NSD", {"SPDC.Z01_STEP.SFC_STEP", atMinimumLoad});
   auto slow = stop.A_COMPARE("MINSPD_LV", stop.SUBTRACT("SUB_OFS", "CNFG_SETPT.MIN_GOV.A_NAME", 5),

@@ -54,10 +54,10 @@ Real schedule(const Sheet& timing, const Scheduled& item, Where call = Where::ca
 }
 
 // They are set in minutes, and the chart counts seconds.
-void holdTimes(const Sheet& timing) {
-  const auto inSeconds = [&](const char* name, const Scheduled& hold, int publishingTask,
-                             Where call = Where::caller()) {
-    const CalledFrom scope(call);
+void holdTimes(const Sheet& timing, Where call = Where::caller()) {
+  const CalledFrom scope(call);
+  const auto inSeconds = [&](const char* name, const Scheduled& hold, int publishingTask, Where at = Where::caller()) {
+    const CalledFrom inSecondsScope(at);
     auto seconds = timing.when(kTimersRun).MULTIPLY(name, {schedule(timing, hold), kSixty});
     timing.sheet("IFACE_OUT_START").in(R160, publishingTask).A_NAME(name, seconds);
   };
@@ -73,7 +73,8 @@ void rampRates(const Sheet& timing, Where call = Where::caller()) {
 }
 
 // A ramp of one unit a minute serves as the clock.
-void timeSinceStart(const Sheet& start) {
+void timeSinceStart(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kLongestRun = 32500;  // minutes
   auto counting = start.LATCH("TMR_STRT", {.set = "START.PULSE.ONE_SHOT", .reset = kTripped});
   auto minutes = start.RAMP("MINUTES", {.positions = {{kTripped, 0}, {counting, kLongestRun}},
@@ -82,7 +83,8 @@ void timeSinceStart(const Sheet& start) {
   start.DIVIDE("RUN_HRS", minutes, kSixty);
 }
 
-void timeSinceShutdown(const Sheet& time) {
+void timeSinceShutdown(const Sheet& time, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kLongestStandstill = 12000;  // minutes
   auto restarted = time.DELAY("RST_DLY", kRunning, {.on = 0.5f});
   auto live = time.when(kTimersRun);
@@ -95,7 +97,8 @@ void timeSinceShutdown(const Sheet& time) {
   live.B_NAME("HOT_START", "TURB_TIME.RST_COUNT.DELAY");
 }
 
-void startPageTimes(const Sheet& out) {
+void startPageTimes(const Sheet& out, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   out.I_NAME("HOT_DAYS_REM", out.I_SUBTRACT("HOT_LESS_1_DAY", out["A_TO_INT.OUT_2"], 1));
   out.B_NAME("HOT_START_SEL", "TURB_TIME.SEL_HOT.LATCH_R");
   out.A_TO_T("IDLE_TIME_TMR", out["IDLE_TIME_REM.A_NAME"]);
@@ -108,7 +111,8 @@ void startPageTimes(const Sheet& out) {
 }
 
 // The schedule in force, in the order in which a start goes through it.
-void scheduleStatus(const Sheet& status) {
+void scheduleStatus(const Sheet& status, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   int row = 1;
   for (const char* stage : {"DLY_LOW", "RTE_LOW", "DLY_HI", "RTE_HI", "DLY_HH", "RTE_HH"}) {
     status.A_NAME(fmt("S{}", row++), fmt("RATE_TIME.{}_A_SW.A_SW", stage));

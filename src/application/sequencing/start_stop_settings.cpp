@@ -10,7 +10,8 @@ void nameEntries(const Sheet& config, int first, const std::vector<std::string>&
   for (const std::string& name : names) config.A_NAME(name, config[fmt("CONFIG_A.LIST_{}", first++)]);
 }
 
-void startConfiguration(const Sheet& config) {
+void startConfiguration(const Sheet& config, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const std::pair<const char*, int> options[] = {
       {"MAN_START", 1}, {"AUTO_START", 2}, {"SEMIAUTO_START", 3}, {"USE_TT_DIFF", 12}, {"USE_ST_DIFF", 16}};
   for (const auto& [name, entry] : options) config.B_NAME(name, config[fmt("CONFIG_B.LIST_{}", entry)]);
@@ -29,14 +30,16 @@ void startConfiguration(const Sheet& config) {
   config.A_NAME("VLV_LIM_RATE", tunable(5.0f, 0.099, 25));
 }
 
-void startInputs(const Sheet& in) {
+void startInputs(const Sheet& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   in.B_NAME("ANY_SD", "SHUTDOWNS.ANY_SD.B_NAME");
   in.B_NAME("NOT_SD", "SHUTDOWNS.NOT_SD.NOT");
   in.B_NAME("SEL_HOT_CONT", "BI_MUX.SEL_HOT_CONT.B_NAME");
 }
 
 // What keeps a start from being accepted, or ends one.
-void startFlags(const Sheet& start) {
+void startFlags(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool running = start["RUN_CMD.LATCH_R"];
   start.NOT("NO_RUN_PLS", start["V1_STRT.ONE_SHOT"]);
   start.NOT("NO_START", running);
@@ -62,7 +65,8 @@ void controlledStop(const Sheet& stop, Where call = Where::caller()) {
 }
 
 // The condition monitor counts trips by this pulse.
-void tripPulse(const Sheet& monitor) {
+void tripPulse(const Sheet& monitor, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   monitor.ONE_SHOT("SD_OS", monitor.B_NAME("SD_IN", "DATALOG_SLOW.TURB_TRIP.B_NAME"), {.length = 1});
 }
 

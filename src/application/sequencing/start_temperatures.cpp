@@ -53,12 +53,13 @@ void measure(const Sheet& in, Where call = Where::caller()) {
   in.ABSOLUTE("TEMP_DIFF", in.SUBTRACT("TEMP_SUB", temperatures[0], temperatures[1]));
 }
 
-void classify(const Sheet& temp) {
+void classify(const Sheet& temp, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto useSecond = temp.AND("USE_T2", {option("USE_TT2"), tunable(true)});
   auto useDifference = temp.AND("USE_DIFF", {option("USE_TT2"), option("USE_TT_DIFF"), tunable(true)});
   const auto votes = [&](const std::string& state, const Bool& first, const std::string& differenceSetting,
-                         Where call = Where::caller()) {
-    const CalledFrom scope(call);
+                         Where at = Where::caller()) {
+    const CalledFrom votesScope(at);
     auto second = met(temp, state + "_2", state + "_2_FLT", warmerThan(2, fmt("TT2_{}_SP", state)));
     auto even = met(temp, state + "_DIFF", state + "_1_2_FLT", closerThan(differenceSetting));
     return Bools{temp["USE_HOT_CONT.B_SW"], ifUsed(temp, fmt("USE_{}_1", state), tunable(true), first),
@@ -74,7 +75,8 @@ void classify(const Sheet& temp) {
 }
 
 // An override takes a failed sensor, and the difference, out of the permissives.
-void idlePermissives(const Sheet& early, const Sheet& late) {
+void idlePermissives(const Sheet& early, const Sheet& late, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto useFirst = early.NOT("TEMP1_NO_OVRD", option("TEMP1_FLT_OVRD"));
   auto secondCounts = early.NOT("TEMP2_NO_OVRD", option("TEMP2_FLT_OVRD"));
   auto useSecond = early.AND("USE_T2", {option("USE_ST2"), secondCounts});
@@ -93,7 +95,8 @@ void idlePermissives(const Sheet& early, const Sheet& late) {
   }
 }
 
-void overrideAlarms(const Sheet& temp) {
+void overrideAlarms(const Sheet& temp, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   for (const std::string name : {"TEMP1_FLT_OVRD", "TEMP2_FLT_OVRD"}) {
     auto inEffect = temp.AND(name + "_ALM", {option(name), option("USE_START_TEMP"), option("NOT_SD")});
     temp.ONE_SHOT(name + "_OS", inEffect, {.length = tunable(1.0f, 0, 9e20)});

@@ -7,7 +7,8 @@ namespace {
 constexpr float kHot = 0, kCold = 100;  // coldness, in per cent
 
 // True from the start command until the turbine is past idle or minimum governor, or trips.
-void startUnderWay(const Sheet& start) {
+void startUnderWay(const Sheet& start, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto usesIdle = start.OR("USE_IDLE", {"CONF_VAL_1.IDLE_RTD.B_NAME", "CONF_VAL_1.AUTO_SEQX.AND"});
   auto over = start.OR("STRT_RST", {start.AND("RST_STRT", {usesIdle, "MPU.SPD_GT_IDL.A_COMPARE"}),
                                     "MPU.SPD_GT_MIN.A_COMPARE", "IFACE_IN_START.ANY_SD.B_NAME"});
@@ -18,7 +19,8 @@ void startUnderWay(const Sheet& start) {
 }
 
 // A stopped turbine stays hot for the hot-start hours, and is cold after the cold-start hours. Running warms it again.
-Real coldnessByTime(const Sheet& time) {
+Real coldnessByTime(const Sheet& time, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   constexpr float kSpanInAMinute = 1.66667f, kSpanInAnHour = 0.027777f;  // per cent per second
   const Sheet timed = time.when("TIMER.ENABLED.NAND");
 
@@ -47,7 +49,8 @@ Real coldnessByTime(const Sheet& time) {
 }
 
 // The operator's own choice. Cold wins.
-Real coldnessByChoice(const Sheet& time) {
+Real coldnessByChoice(const Sheet& time, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool contact = "IFACE_IN_START.SEL_HOT_CONT.B_NAME";
   auto page = time.sheet("IFACE_IN_START");
   auto hot = time.OR("OR_HOT", {onRise(time, "PLS_HOT_CONT", contact),
@@ -61,7 +64,8 @@ Real coldnessByChoice(const Sheet& time) {
 }
 
 // COLD_TIMER runs from 0 for hot to 1 for cold.
-void coldness(Diagram& diagram) {
+void coldness(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto time = diagram.sheet("TURB_TIME").in(R160, 56);
   auto later = time.in(R160, 57);
   auto percent = later.A_SW("SW_HOTCOLD", "BI_MUX.SEL_HOT_USED.B_NAME",
@@ -73,7 +77,8 @@ void coldness(Diagram& diagram) {
 }
 
 // The hold at idle 3 is served once, until a stop has let the speed fall below that idle.
-void thirdIdleHold(const Sheet& spdc) {
+void thirdIdleHold(const Sheet& spdc, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   const Bool stopped = "TURB_TIME.SD_OR_RST.OR";
   auto timer =
       spdc.B_ACTION("A06_TMR", {.on = {spdc.LATCH_R("A06_LTCH", {.set = "SPDC.A06_OR.OR", .reset = stopped})},
@@ -100,7 +105,8 @@ void thirdIdleHold(const Sheet& spdc) {
 }
 
 // A turbine that coasts down through a critical band is given longer than one that is driven up.
-void criticalBandTimes(const Sheet& critical) {
+void criticalBandTimes(const Sheet& critical, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto start = critical.sheet("START");
   auto below = start.A_COMPARE("SP_MINGOV", start.SUBTRACT("MIN_GOV_1", "CNFG_SETPT.MIN_GOV.A_NAME", 1),
                                {.atLeast = "IFACE_IN_START.Z_SETPOINT.A_NAME", .hysteresis = tunable(1.0f, 0, 50)});

@@ -30,10 +30,10 @@ void nameOutsideValues(Model& model, StatedEventList& list, Where where) {
   std::string prefix = list.name;
   std::ranges::replace(prefix, '.', '_');
 
-  Block changed = outside.block({fmt("bEventStatusChanged{}", list.number), where.file, where.line});
+  Block changed = outside.block({fmt("bEventStatusChanged{}", list.number), where.file, where.line, where.function});
   changed.external<int32_t>("");
   list.changedFlag = changed.fullName();
-  Block newEvents = outside.block({prefix + "NewRedFlag", where.file, where.line});
+  Block newEvents = outside.block({prefix + "NewRedFlag", where.file, where.line, where.function});
   newEvents.external<int32_t>("");
   list.newEvents = newEvents.fullName();
 }

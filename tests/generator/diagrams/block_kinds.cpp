@@ -10,7 +10,8 @@ struct Drive {
   Int n;
 };
 
-void logic(const Sheet& s, const Drive& in) {
+void logic(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.NOR("NONE", {s.AND("BOTH", {in.a, in.b}), s.XOR("ONE", in.a, in.b)});
   s.NAND("NOT_SAME", {s.XNOR("SAME", in.a, in.b), at(3, tunable(true))});
   s.A_SW("HOLD", in.a, {.on = ownOutput, .off = in.x});
@@ -27,7 +28,8 @@ void logic(const Sheet& s, const Drive& in) {
   s.LATCH1("FIRST_HELD", {in.a, at(3, in.b)}, {.reset = in.reset, .holds = true});
 }
 
-void timers(const Sheet& s, const Drive& in) {
+void timers(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.DELAY("DELAY", in.a, {.on = 1.0f, .off = 0.05f});
   s.ONE_SHOT("PULSE", in.a, {.length = 0.045f, .reset = in.reset});
   s.B_ALARM("ALARM", in.a, {.reset = in.reset, .overridden = tunable(false), .delay = 0.015f});
@@ -36,7 +38,8 @@ void timers(const Sheet& s, const Drive& in) {
   s.B_ACTION("ACTION", {.on = {in.a}, .unless = {in.reset}, .qualifier = tunable(1, 1, 9), .time = 0.015f});
 }
 
-void numbers(const Sheet& s, const Drive& in) {
+void numbers(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.DIVIDE("RATIO", in.x, in.y);
   s.SUBTRACT("SPREAD", s.A_MAX("MOST", {in.x, in.y}), s.A_MIN("LEAST", {in.x, in.y}));
   s.MULTIPLY("MIXED", {s.ADD("SUM", {in.x, s.NEGATE("MINUS", in.y), 1}), s.ABSOLUTE("SIZE", in.y)});
@@ -52,7 +55,8 @@ void numbers(const Sheet& s, const Drive& in) {
   s.T_BREAKDOWN("CLOCK", duration);
 }
 
-void dynamics(const Sheet& s, const Drive& in) {
+void dynamics(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.A_LIMITER("CROSSED", in.x, {.low = 10, .high = 5});
   s.LSS_BUS("LOWEST", {40, in.x, in.y}, {.low = 0, .high = 100});
   s.HSS_BUS("HIGHEST", {in.x, in.y}, {.low = 0, .high = 0});
@@ -76,7 +80,8 @@ void dynamics(const Sheet& s, const Drive& in) {
                       .whenOff = 77});
 }
 
-void selectors(const Sheet& s, const Drive& in) {
+void selectors(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.A_MUX_N("PICK", in.n, {in.x, in.y});
   s.A_MUX_HSS("LAST", {{in.a, 1.5f}, {at(4, in.b), 2.5f}}, in.x);
   s.A_DEMUX_N("SPREAD_OUT", {.outputs = 3, .routes = {{2, in.x}, {in.n, in.y}}, .defaults = {at(3, 9)}});
@@ -86,7 +91,8 @@ void selectors(const Sheet& s, const Drive& in) {
   s.S_SW("SHOWN", in.reset, {.on = text("reset"), .off = s.S_MUX_N("EITHER", 1, {words, message})});
 }
 
-void controllers(const Sheet& s, const Drive& in) {
+void controllers(const Sheet& s, const Drive& in, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   s.PID_2("PID", {.process = in.x,
                   .setpoint = 5,
                   .gains = {.p = 2, .i = 1, .sdr = 100},
@@ -120,7 +126,9 @@ void blockKinds(Diagram& diagram) {
   Block inputs = diagram.sheet("IN").block("TEST");
   const Drive in{inputs.external<bool>("A"),  inputs.external<bool>("B"),  inputs.external<bool>("RESET"),
                  inputs.external<float>("X"), inputs.external<float>("Y"), inputs.external<int32_t>("N")};
-  for (auto draw : {logic, timers, numbers, dynamics, controllers, selectors}) draw(diagram.sheet("K").in(R10, 1), in);
+  for (auto draw : {logic, timers, numbers, dynamics, controllers, selectors}) {
+    draw(diagram.sheet("K").in(R10, 1), in, Where::caller());
+  }
 }
 
 }  // namespace kest::application

@@ -5,7 +5,8 @@ namespace kest::application {
 namespace {
 
 // Every block here shows the pass in which the value that it read was made.
-void order(Diagram& diagram) {
+void order(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto s = diagram.sheet("ORDER").in(R10, 2);
   s.A_NAME("STATED_FIRST", s["PASSES.ADD"]);
   auto passes = s.ADD("PASSES", {ownOutput, 1});
@@ -20,14 +21,16 @@ void order(Diagram& diagram) {
   diagram.publishAll("mixed", {passes, Bool("IN.TEST.A")});
 }
 
-void chart(Diagram& diagram) {
+void chart(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto s = diagram.sheet("CHART").in(R10, 3);
   s.SFC_STEP("IDLE", {{"IN.TEST.A", "RUN"}, {"IN.TEST.B", "TEST"}}, kInitialStep);
   s.SFC_STEP("RUN", {{"IN.TEST.RESET", "IDLE"}});
   s.in(R10, 1).SFC_STEP("TEST", {{s.B_ACTION("DONE", {.on = {s["TEST.SFC_STEP"]}}), "IDLE"}});
 }
 
-void names(Diagram& diagram) {
+void names(Diagram& diagram, Where call = Where::caller()) {
+  const CalledFrom scope(call);
   auto outer = diagram.compound("PLANT.PUMP", 7).in(R160, 1);
   outer.pin("SPEED_OUT", outer.A_NAME("SPEED", tunable(3.0f, 0, 10).tool("QT_SPEED")));
   diagram.compound("PLANT.PUMP.MOTOR", 8).in(R160, 1).I_NAME("POLES", tunable(4).tool("PANEL.QT_POLES"));
