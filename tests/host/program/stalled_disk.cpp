@@ -1,8 +1,14 @@
 // Loaded ahead of the C library, for a disk that stalls or fails underneath the program:
-// - while the file that KEST_STALL_WHILE names exists, every fsync of a file whose name ends in .tmp waits, as on a
-//   disk that has stopped answering;
-// - with KEST_FAIL_FILE_SYNC set, every fsync of such a file fails with EIO;
-// - with KEST_FAIL_FOLDER_SYNC set, every fsync of a folder fails with EIO.
+// - while the file that KEST_STALL_WHILE names exists, every fsync of a chosen file waits, as on a disk that has
+// stopped
+//   answering; with KEST_STALL_WRITES set, every write to one waits too;
+// - the chosen files are those whose names end in one of the comma-separated endings of KEST_STALL_NAMES, by default
+//   ".tmp";
+// - with KEST_FAIL_FILE_SYNC set, every fsync of a chosen file fails with EIO;
+// - with KEST_FAIL_FOLDER_SYNC set, every fsync of a folder fails with EIO;
+// - with KEST_FAIL_THREADS set, no thread can be made, as when a process has reached its limit.
+#include <dlfcn.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,16 +21,32 @@
 
 namespace {
 
-bool isTemporary(int fd) {
+bool isChosen(int fd) {
   std::array<char, 4096> target{};
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-  return length > 0 && std::string_view(target.data(), static_cast<size_t>(length)).ends_with(".tmp");
+  if (length <= 0) return false;
+  const std::string_view name(target.data(), static_cast<size_t>(length));
+  const char* listed = std::getenv("KEST_STALL_NAMES");
+  std::string_view endings = listed ? listed : ".tmp";
+  while (!endings.empty()) {
+    const size_t comma = endings.find(',');
+    const std::string_view ending = endings.substr(0, comma);
+    if (!ending.empty() && name.ends_with(ending)) return true;
+    endings = comma == std::string_view::npos ? std::string_view() : endings.substr(comma + 1);
+  }
+  return false;
 }
 
 bool isFolder(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void waitWhileStalled() {
+  if (const char* flag = std::getenv("KEST_STALL_WHILE")) {
+    while (::access(flag, F_OK) == 0) ::usleep(10'000);
+  }
 }
 
 int failure() {
@@ -35,12 +57,23 @@ int failure() {
 }  // namespace
 
 extern "C" int fsync(int fd) {
-  if (isTemporary(fd)) {
-    if (const char* flag = std::getenv("KEST_STALL_WHILE")) {
-      while (::access(flag, F_OK) == 0) ::usleep(10'000);
-    }
+  if (isChosen(fd)) {
+    waitWhileStalled();
     if (std::getenv("KEST_FAIL_FILE_SYNC")) return failure();
   }
   if (std::getenv("KEST_FAIL_FOLDER_SYNC") && isFolder(fd)) return failure();
   return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  if (fd > STDERR_FILENO && std::getenv("KEST_STALL_WRITES") && isChosen(fd)) waitWhileStalled();
+  return ::syscall(SYS_write, fd, data, size);
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
+                              void* argument) {
+  if (std::getenv("KEST_FAIL_THREADS")) return EAGAIN;
+  using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+  return create(thread, attributes, body, argument);
 }
