@@ -1,7 +1,6 @@
 // Loaded ahead of the C library, for a disk that stalls or fails underneath the program:
 // - while the file that KEST_STALL_WHILE names exists, every fsync of a chosen file waits, as on a disk that has
-// stopped
-//   answering; with KEST_STALL_WRITES set, every write to one waits too;
+//   stopped answering; with KEST_STALL_WRITES set, every write to one waits too;
 // - the chosen files are those whose names end in one of the comma-separated endings of KEST_STALL_NAMES, by default
 //   ".tmp";
 // - with KEST_FAIL_FILE_SYNC set, every fsync of a chosen file fails with EIO;
