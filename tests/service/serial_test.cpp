@@ -54,7 +54,11 @@ std::optional<Bytes> replyData(const Bytes& line) {
   for (size_t k = 0; k < line.size(); ++k) {
     if (line[k] == 0x11 || line[k] == 0x13) continue;
     if (line[k] == 0x03 && !end) end = unescaped.size();
-    unescaped.push_back(line[k] == 0x10 && ++k < line.size() ? line[k] ^ 0x20 : line[k]);
+    if (line[k] != 0x10) {
+      unescaped.push_back(line[k]);
+    } else if (++k < line.size()) {
+      unescaped.push_back(static_cast<uint8_t>(line[k] ^ 0x20));
+    }
   }
   if (unescaped.size() < 2 || unescaped[0] != 0x01 || !end || unescaped.size() != *end + 3) return std::nullopt;
   const Bytes headAndData(unescaped.begin() + 1, unescaped.begin() + static_cast<std::ptrdiff_t>(*end));
