@@ -1,6 +1,10 @@
 // A serial session over a real pseudo-terminal.
 #include <fcntl.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "bench.h"
 #include "values/crc16.h"
 
@@ -32,6 +36,36 @@ Bytes frame(const Bytes& head, const Bytes& data) {
   return Bytes{0x01} + head + escaped(data) + Bytes{0x03} + escaped(u16(crcOf(head + data)));
 }
 
+// A frame has come whole once its ETX and both CRC bytes are in.
+bool wholeFrame(const Bytes& line) {
+  auto at = std::ranges::find(line, 0x03);
+  for (int crcByte = 0; crcByte < 2; ++crcByte) {
+    if (at == line.end() || ++at == line.end()) return false;
+    if (*at == 0x10 && ++at == line.end()) return false;
+  }
+  return true;
+}
+
+// What a tool makes of a reply frame when its line has XON/XOFF flow control: the line takes those two bytes for
+// itself, and the rest is unescaped. Gives the data, or nothing when the CRC does not hold.
+std::optional<Bytes> replyData(const Bytes& line) {
+  Bytes unescaped;
+  std::optional<size_t> end;
+  for (size_t k = 0; k < line.size(); ++k) {
+    if (line[k] == 0x11 || line[k] == 0x13) continue;
+    if (line[k] == 0x03 && !end) end = unescaped.size();
+    if (line[k] != 0x10) {
+      unescaped.push_back(line[k]);
+    } else if (++k < line.size()) {
+      unescaped.push_back(static_cast<uint8_t>(line[k] ^ 0x20));
+    }
+  }
+  if (unescaped.size() < 2 || unescaped[0] != 0x01 || !end || unescaped.size() != *end + 3) return std::nullopt;
+  const Bytes headAndData(unescaped.begin() + 1, unescaped.begin() + static_cast<std::ptrdiff_t>(*end));
+  if (u16(crcOf(headAndData)) != Bytes(unescaped.end() - 2, unescaped.end())) return std::nullopt;
+  return Bytes(headAndData.begin() + 1, headAndData.end());
+}
+
 struct Terminal {
   Terminal() { EXPECT_EQ(::unlockpt(master.get()), 0); }
   host::Descriptor master{::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)};
@@ -49,15 +83,18 @@ class Serial : protected Terminal, public Bench {
     EXPECT_EQ(exchange(frame({0x70, 0x23}, {}), connectReply.size()), connectReply);
   }
 
-  Bytes exchange(const Bytes& sent, size_t replySize) {
+  Bytes exchange(const Bytes& sent, const std::function<bool(const Bytes&)>& complete) {
     EXPECT_EQ(::write(master.get(), sent.data(), sent.size()), std::ssize(sent));
     Bytes reply;
-    const auto complete = [&] {
+    const auto arrived = [&] {
       for (uint8_t byte = 0; ::read(master.get(), &byte, 1) == 1;) reply.push_back(byte);
-      return reply.size() >= replySize;
+      return complete(reply);
     };
-    EXPECT_TRUE(rig.runUntil(complete, 3s));
+    EXPECT_TRUE(rig.runUntil(arrived, 3s));
     return reply;
+  }
+  Bytes exchange(const Bytes& sent, size_t replySize) {
+    return exchange(sent, [&](const Bytes& reply) { return reply.size() >= replySize; });
   }
   void expectReply(const Bytes& sent, const Bytes& reply) { EXPECT_EQ(exchange(sent, reply.size()), reply); }
 
@@ -74,6 +111,16 @@ TEST_F(Serial, ARepeatedFrameGetsTheLastReplyAndIsNotCarriedOut) {
   EXPECT_EQ(app.tuneLog.size(), 1u);
   expectReply(frame({0x30, 0x23}, readOf(handle(App::kCounter))), frame({0x20}, Bytes{0} + u32(0x01031011)));
   expectReply(frame({0x31, 0x23}, {}), frame({0x21}, {}));
+}
+
+// A tool whose line stops at XOFF and goes on at XON must never see either byte raw in a reply.
+TEST_F(Serial, EveryByteOfTheLineControlIsEscapedInAReply) {
+  const Bytes value = u32(0x13110D10);
+  expectReply(frame({0x31, 0x23}, writeOf(handle(App::kCounter), 4, value)), frame({0x21}, {0}));
+
+  const Bytes line = exchange(frame({0x30, 0x23}, readOf(handle(App::kCounter))), wholeFrame);
+  EXPECT_EQ(replyData(line), Bytes{0} + value);
+  EXPECT_EQ(std::ranges::count(line, 0x13) + std::ranges::count(line, 0x11), 0);
 }
 
 TEST_F(Serial, FramesThatAreDamagedOrForAnotherAreDropped) {
