@@ -9,10 +9,10 @@
 
 namespace kest::blocks {
 
-// Never infinite: a divisor of 0 (or -0) gives a huge positive value, whatever the dividend.
+// Never infinite: a divisor of 0 gives 1e34 with the dividend's sign, as the speed range share and drive load read it.
 inline float divide(float dividend, float divisor) {
   constexpr float kHuge = 1e34f;
-  if (divisor == 0.0f) return kHuge;
+  if (divisor == 0.0f) return dividend >= 0.0f ? kHuge : -kHuge;
   return dividend / divisor;
 }
 

@@ -142,10 +142,10 @@ struct SampleAndTune {
 template <class T>
 void sampleAndTune(const SampleAndTune<T>& b) {
   if (rises(b.edge, b.sample)) b.TUNE = std::clamp(b.value, b.minimum, b.maximum);
-  // The high limit is tested first, so that it wins over a low limit above it.
   const bool atHigh = b.guarded && b.TUNE >= b.high;
-  const bool atLow = b.guarded && !atHigh && b.TUNE <= b.low;
   if (atHigh) b.TUNE = b.high;
+  // The low limit comes last and wins over a high limit below it, as the setpoints with a reversed range expect.
+  const bool atLow = b.guarded && b.TUNE <= b.low;
   if (atLow) b.TUNE = b.low;
   b.LIMITED = atHigh || atLow;
   b.out = b.TUNE;

@@ -42,27 +42,19 @@ void RealTimeClock::pass(const ClockBlock& b) {
   obeyCommands(b);
 }
 
-// The clock is written once: field by field, a new month could overflow on the old day. A new date keeps the running
-// clock's fraction of a second; the reset clears it.
+// The clock is written once: field by field, a new month could overflow on the old day.
+// A new date starts its second afresh, as the reset does: every setter of the clock clears the fraction.
 void RealTimeClock::obeyCommands(const ClockBlock& b) {
-  const bool date = fires(b.setDate, b.dateArmed);
-  const bool time = fires(b.setTime, b.timeArmed);
-  if (fires(b.RST, b.resetArmed)) {
+  const bool reset = fires(b.RST, b.resetArmed);
+  const bool date = fires(b.setDate, b.dateArmed) || reset;
+  const bool time = fires(b.setTime, b.timeArmed) || reset;
+  if (date && time) {
     clock_.set_all(b.YEAR_IN, b.MONTH_IN, b.DAY_IN, b.HOUR_IN, b.MIN_IN, b.SEC_IN);
-    return;
+  } else if (date) {
+    clock_.change({.year = b.YEAR_IN, .month = b.MONTH_IN, .day = b.DAY_IN});
+  } else if (time) {
+    clock_.change({.hour = b.HOUR_IN, .minute = b.MIN_IN, .second = b.SEC_IN});
   }
-  platform::TimeChange change{.keepsMicroseconds = date};
-  if (date) {
-    change.year = b.YEAR_IN;
-    change.month = b.MONTH_IN;
-    change.day = b.DAY_IN;
-  }
-  if (time) {
-    change.hour = b.HOUR_IN;
-    change.minute = b.MIN_IN;
-    change.second = b.SEC_IN;
-  }
-  if (date || time) clock_.change(change);
 }
 
 }  // namespace kest::field

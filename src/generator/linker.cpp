@@ -155,8 +155,7 @@ void Application::indexAliases() {
 void Application::checkCallers(Where where) {
   for (const CallSite* call = where.calledFrom; where.function; call = call->outer) {
     if (!call) {
-      const auto diagram = [&](const std::string& name) { return isDiagram(where.function, name); };
-      if (!model_.diagrams.empty() && std::ranges::none_of(model_.diagrams, diagram) &&
+      if (!model_.diagrams.empty() && !isOwnDiagram(where.function) &&
           unmarked_.insert(fmt("{} {}", where.file, where.function)).second) {
         model_.refuse(where, fmt("{} makes blocks, or calls a marked helper, but is neither marked nor one of the "
                                  "diagram's own functions: {}",
@@ -175,6 +174,17 @@ void Application::checkCallers(Where where) {
     }
     where = {call->file, call->line, call->outer, call->function};
   }
+}
+
+// Every name that a diagram makes asks this of its function, so each answer is kept, by the address of the function's
+// spelling, which lasts the whole run.
+bool Application::isOwnDiagram(const char* function) {
+  const auto [known, isNew] = diagramFunctions_.try_emplace(function, false);
+  if (isNew) {
+    known->second =
+        std::ranges::any_of(model_.diagrams, [&](const std::string& name) { return isDiagram(function, name); });
+  }
+  return known->second;
 }
 
 void Application::applyAttributes() {

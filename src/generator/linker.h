@@ -55,6 +55,7 @@ class Application {
   void checkReads(const Expr& expr, const Statement* statement, RateGroup reader, Where where);
   void checkPublication(const Publication& publication);
   void checkCallers(Where where);
+  bool isOwnDiagram(const char* function);
   void orderTasks();
   void placeValues();
   Value* lookUp(const std::string& name) const;
@@ -62,6 +63,7 @@ class Application {
   Model& model_;
   std::unordered_map<std::string, Value*> byName_;
   std::set<std::string> unmarked_;  // functions already refused, each once, by file: in two files they may be alike
+  std::unordered_map<const char*, bool> diagramFunctions_;  // whether each function met so far is a diagram's own
 };
 
 // Calls `visit` for every node that is not code.

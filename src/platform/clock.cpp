@@ -7,7 +7,6 @@ namespace {
 
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr int32_t kFirstYearOf1900s = 80;
-constexpr uint32_t kNanosecondsPerMicrosecond = 1000;
 
 void replace(int16_t& field, std::optional<int32_t> value) {
   if (value) field = static_cast<int16_t>(*value);
@@ -19,7 +18,7 @@ uint32_t Clock::zoneSeconds() const { return static_cast<uint32_t>(saturate(Glob
 
 HVTime Clock::get_time_posix() const {
   const TimeOfDay now = kernel_.clockGetTime();
-  return {now.seconds + zoneSeconds(), now.nanoseconds / kNanosecondsPerMicrosecond};
+  return {now.seconds + zoneSeconds(), now.nanoseconds / 1000};
 }
 
 TimeFields Clock::get_time() const {
@@ -29,10 +28,9 @@ TimeFields Clock::get_time() const {
   return fields;
 }
 
-void Clock::setTimeOfDay(uint32_t localSeconds, uint32_t microseconds) {
+void Clock::setTimeOfDay(uint32_t localSeconds) {
   ++I2C_ClockNeedsUpdated;
-  kernel_.clockSetTime(
-      {.seconds = localSeconds - zoneSeconds(), .nanoseconds = microseconds * kNanosecondsPerMicrosecond});
+  kernel_.clockSetTime({.seconds = localSeconds - zoneSeconds()});
 }
 
 void Clock::change(const TimeChange& fields) {
@@ -44,7 +42,7 @@ void Clock::change(const TimeChange& fields) {
   replace(time.hour, fields.hour);
   replace(time.minute, fields.minute);
   replace(time.second, fields.second);
-  setTimeOfDay(tontp(time), fields.keepsMicroseconds ? static_cast<uint32_t>(time.microseconds) : 0);
+  set_time(time);
 }
 
 void Clock::SetI2C_Clock() {

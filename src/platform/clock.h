@@ -18,7 +18,6 @@ struct TimeChange {
   std::optional<int32_t> hour;
   std::optional<int32_t> minute;
   std::optional<int32_t> second;
-  bool keepsMicroseconds = false;  // else the new time starts its second afresh
 };
 
 class Clock {
@@ -29,8 +28,8 @@ class Clock {
   // The same moment as local seconds and microseconds.
   HVTime get_time_posix() const;
 
-  // Every setter starts the second afresh, unless a change keeps the microseconds.
-  void setTimeOfDay(uint32_t localSeconds, uint32_t microseconds = 0);
+  // Every setter starts the second afresh.
+  void setTimeOfDay(uint32_t localSeconds);
   void set_time(const TimeFields& local) { setTimeOfDay(tontp(local)); }
   // Writes the clock once. Set one by one, a new month could overflow on the old day.
   void change(const TimeChange& fields);

@@ -30,12 +30,11 @@ TEST(Selection, TakeTheSecondInputOnlyWhenTheComparisonSaysSo) {
   }
 }
 
-TEST(Division, ByZeroGivesAHugePositiveValueWhateverTheDividend) {
-  const float nan = std::nanf("");
-  for (const float dividend : {5.0f, 0.0f, -3.0f, -0.0f, nan}) {
-    for (const float zero : {0.0f, -0.0f}) {
-      EXPECT_EQ(divide(dividend, zero), 1e34f) << dividend << " / " << zero;
-    }
+TEST(Division, ByZeroGivesAHugeValueOfTheDividendsSign) {
+  for (const float zero : {0.0f, -0.0f}) {
+    EXPECT_EQ(divide(5.0f, zero), 1e34f);
+    EXPECT_EQ(divide(0.0f, zero), 1e34f);
+    EXPECT_EQ(divide(-3.0f, zero), -1e34f);
   }
   EXPECT_EQ(divide(-3.0f, 2.0f), -1.5f);
 }

@@ -17,11 +17,10 @@ struct Written {
 
 TEST(SampleAndTune, KeepsAWrittenSettingWithinItsLimits) {
   const Written cases[] = {
-      // In a reversed range the high limit is tested first and wins; only a setting below it goes to the low one. The
-      // block shows the low limit as its high one too.
-      {60, 50, 100, true, 50, true},
+      // A reversed range ends at its low limit, and stays there, which the block also shows as its high one.
+      {60, 50, 100, true, 60, true},
       {60, 50, 30, true, 60, true},
-      {60, 50, 55, true, 50, true},
+      {60, 50, 55, true, 60, true},
       {0, 100, 150, true, 100, true},
       {0, 100, -5, true, 0, true},
       {0, 100, 100, true, 100, true},
@@ -32,26 +31,32 @@ TEST(SampleAndTune, KeepsAWrittenSettingWithinItsLimits) {
   for (const Written& each : cases) {
     float out = 0, tune = each.tune, shownLow = 0, shownHigh = 0;
     bool limited = !each.limited, entryEnabled = false, edge = false;
-    sampleAndTune<float>({.out = out,
-                          .TUNE = tune,
-                          .LIMITED = limited,
-                          .EN_ENT_OUT = entryEnabled,
-                          .LO_LIM_OUT = shownLow,
-                          .HI_LIM_OUT = shownHigh,
-                          .edge = edge,
-                          .sample = false,
-                          .value = 0,
-                          .minimum = -1000,
-                          .maximum = 1000,
-                          .low = each.low,
-                          .high = each.high,
-                          .ENBL_ENTER = false,
-                          .guarded = each.guarded});
-    const auto context = testing::Message() << each.low << ".." << each.high << ", written " << each.tune;
-    EXPECT_EQ(tune, each.kept) << context;
-    EXPECT_EQ(out, each.kept) << context;
-    EXPECT_EQ(limited, each.limited) << context;
-    EXPECT_EQ(shownHigh, std::max(each.low, each.high)) << context;
+    const auto pass = [&] {
+      sampleAndTune<float>({.out = out,
+                            .TUNE = tune,
+                            .LIMITED = limited,
+                            .EN_ENT_OUT = entryEnabled,
+                            .LO_LIM_OUT = shownLow,
+                            .HI_LIM_OUT = shownHigh,
+                            .edge = edge,
+                            .sample = false,
+                            .value = 0,
+                            .minimum = -1000,
+                            .maximum = 1000,
+                            .low = each.low,
+                            .high = each.high,
+                            .ENBL_ENTER = false,
+                            .guarded = each.guarded});
+    };
+    for (int passes = 1; passes <= 2; ++passes) {
+      pass();
+      const auto context = testing::Message()
+                           << each.low << ".." << each.high << ", written " << each.tune << ", pass " << passes;
+      EXPECT_EQ(tune, each.kept) << context;
+      EXPECT_EQ(out, each.kept) << context;
+      EXPECT_EQ(limited, each.limited) << context;
+      EXPECT_EQ(shownHigh, std::max(each.low, each.high)) << context;
+    }
   }
 }
 

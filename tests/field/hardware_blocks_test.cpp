@@ -206,8 +206,7 @@ TEST_F(ClockBlockTest, ANewDateDoesNotOverflowOnTheOldDay) {
   b.setDate = b.setTime = true;
   for (int k = 0; k <= 150; ++k) frame();
   EXPECT_EQ(std::tuple(b.YEARS, b.MONTHS, b.DAYS, b.DAYOFWEEK), std::tuple(2024, 2, 10, 7));
-  // Set 20 ms into a second, which the new time keeps.
-  EXPECT_EQ(std::tuple(b.HOURS, b.MINUTES, b.SECONDS, b.F_SECS), std::tuple(8, 30, 1, 520))
+  EXPECT_EQ(std::tuple(b.HOURS, b.MINUTES, b.SECONDS, b.F_SECS), std::tuple(8, 30, 1, 500))
       << "a held command acts once";
 }
 

@@ -69,7 +69,7 @@ const Case kCases[] = {
      {{{{"QT_BUTTON_2", 1}}, {{"BUTTONS.OUT_2", 1}, {"BUTTONS.OUT_1", 0}}, 3},
       {{}, {{"BUTTONS.OUT_2", 0}, {"BUTTONS.IN_2", 0}}}}},
     {"arithmetic",
-     {{{{"X", -3}}, {{"RATIO.DIVIDE", 1e34f}, {"FORMULA.CALCULATE", 0}, {"HISTORY.ALM", 1}}},
+     {{{{"X", -3}}, {{"RATIO.DIVIDE", -1e34f}, {"FORMULA.CALCULATE", 0}, {"HISTORY.ALM", 1}}},
       {{{"Y", -2}, {"N", 4}}, {{"SPREAD.SUBTRACT", 1}, {"FORMULA.CALCULATE", 2.5f}, {"WRAPPED.I_SUBTRACT", 8}}},
       {{{"N", 6}}, {{"HISTORY.I_OUT_1", 6}, {"HISTORY.I_OUT_2", 4}, {"HISTORY.ALM", 1}}}}},
     {"conversions",

@@ -58,8 +58,8 @@ void shutdownRelay(Diagram& diagram, const Bool& invertible, Where call = Where:
   relay.S_NAME("BO01_TAG", tunable("Relay 01").tool("QT_BO01_TAG"));
   auto shown = relay.in(R160, 51);
   energisedText(shown, "RLY02_FDBK");
-  // The text names the number from a list of its own, not as the tools name the choice.
-  shown.I_TO_STR("RLY_FUN_STRG1", function, firstRelayFunctionNames(), "Not Used");
+  // Named as the relay behaves, 1 a summary shutdown and 2 a trip, not from the list of 70, which would mislabel both.
+  shown.I_TO_STR("RLY_FUN_STRG1", function, names, "Not Used");
   shown.I_COMPARE("RLY_USED", function, kNotUsed);
 }
 

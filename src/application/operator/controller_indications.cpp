@@ -50,9 +50,9 @@ void controllerIndications(Diagram& diagram) {
   cascadePage(page("CASC"));
   speedTunerAlarms(page("SPEED"));
   page("HP_MAN").I_NAME("DIS_TIMEOUT", "HP_MAN_ENBL.DLY_NOMOV.R_TIME");
-  // On line the text stays the off-line one: only the message number, MSG_SEL, tells the two apart.
+  // On line the text says "Online Setpoint", as the number does: the off-line text there would mislead the operator.
   page("ACCEL").B_TO_STR("ACCEL_SP_MESS",
-                         {{"ACCEL_SETPT.ONLINE_DELAY.DELAY", "Offline Setpoint"},
+                         {{"ACCEL_SETPT.ONLINE_DELAY.DELAY", "Online Setpoint"},
                           {"ACCEL_SETPT.ISOCH_DELAY.DELAY", "Isochronous Setpoint"}},
                          "Offline Setpoint");
   runMinutes(diagram.sheet("COND_MON").in(R160, 59));

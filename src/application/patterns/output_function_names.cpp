@@ -105,66 +105,6 @@ std::vector<Case> relayFunctionNames() {
   };
 }
 
-std::vector<Case> firstRelayFunctionNames() {
-  std::vector<Case> names{
-      "--- Not Used ---",
-      "Summary Shutdown",
-      "Summary Shutdown (Additional Relay)",
-      "Summary Alarm",
-      "Major Alarm Condition",
-      at(6, "Overspeed Trip"),
-      "Overspeed Test Enabled",
-      "Speed PID in Control",
-      "Remote Speed Setpoint Enabled",
-      "Remote Speed Setpoint Active",
-      at(11, "Underspeed Switch"),
-      "Auto Start Sequence in Progress",
-      "On-Line Speed PID Dynamics Mode",
-      "Local Interface Mode Selected",
-      "Frequency Control Armed",
-      at(16, "Frequency Control"),
-      "Sync Input Enabled",
-      "Sync / Loadshare Input Enabled",
-      "Loadshare Mode Active",
-      "Extraction/Admission Control Enabled",
-      at(21, "Extraction/Admission Control Active"),
-      "Extraction/Admission PID in Control",
-      "Remote Extract/Admiss Setpt Enabled",
-      "Remote Extract/Admiss Setpt Active",
-      "Cascade Control Enabled",
-      at(26, "Cascade Control Active"),
-      "Remote Cascade Setpoint Enabled",
-      "Remote Cascade Setpoint Active",
-      "Auxiliary Control Enabled",
-      "Auxiliary Control Active",
-      at(31, "Auxiliary PID in Control"),
-      "Remote Auxiliary Setpoint Enabled",
-      "Remote Auxiliary Setpoint Active",
-      "HP Valve Limiter in Control",
-      "LP Valve Limiter in Control",
-      at(36, "Extraction/Admission Priority Enabled"),
-      "Extraction/Admission Priority Active",
-      "Extraction/Admission Input Failed",
-      "Controlling on a Steam Map Limit",
-      "Command from Modbus BW addresses",
-      at(41, "Remote Driver Reset"),
-      "Horn Output",
-      "Speed Reference at Lower Limit",
-      "Stage 1 Surge Detected",
-      "Stage 1 Surge Min Pos (SMP)",
-      at(46, "Stage 1 in Auto Mode"),
-      "Stage 1 in Manual w/ Backup",
-      "Stage 1 in Full Manual",
-      "Stage 2 Surge Detected",
-      "Stage 2 Surge Min Pos (SMP)",
-      at(51, "Stage 2 in Auto Mode"),
-      "Stage 2 in Manual w/ Backup",
-      "Stage 2 in Full Manual",
-  };
-  for (int k = 54; k <= 70; ++k) names.push_back(at(k, fmt("spare{}", k)));
-  return names;
-}
-
 std::vector<Case> levelSignalNames() {
   return {
       "--- Not Used ---",

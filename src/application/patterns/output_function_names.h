@@ -8,8 +8,6 @@ namespace kest::application {
 // For an analog output, or an actuator channel that serves as a readout.
 std::vector<Case> readoutNames();
 std::vector<Case> relayFunctionNames();
-// Relay 1's own list, of which it can be given only the first two.
-std::vector<Case> firstRelayFunctionNames();
 // For a relay that serves as a level switch.
 std::vector<Case> levelSignalNames();
 
