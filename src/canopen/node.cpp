@@ -136,9 +136,9 @@ bool CanOpenImage::send(const CanMessage& message) {
   return Open;
 }
 
-void CanOpenImageDump(platform::Os& os, std::span<const CanOpenImage* const> images, int controller) {
+bool CanOpenImageDump(platform::Os& os, std::span<const CanOpenImage* const> images, int controller) {
   const auto found = std::ranges::find(images, controller, [](auto* image) { return image->port.ControllerId; });
-  if (found == images.end()) return;
+  if (found == images.end()) return false;
 
   const CanOpenImage& image = **found;
   const ControllerAdapter& port = image.port;
@@ -161,6 +161,7 @@ void CanOpenImageDump(platform::Os& os, std::span<const CanOpenImage* const> ima
   show("TxStatusFlags", port.TxStatusFlags);
   show("FifoParamsRx Count", port.framesReceived());
   show("FifoParamsTx Count", port.framesWaiting());
+  return true;
 }
 
 }  // namespace kest::canopen

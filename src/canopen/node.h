@@ -83,7 +83,7 @@ class CanOpenImage {
   TimeService time_;
 };
 
-// For the shell: prints the state and counters of the node on this controller, if there is one.
-void CanOpenImageDump(platform::Os& os, std::span<const CanOpenImage* const> images, int controller);
+// For the shell: prints the state and counters of the node on this controller, if there is one, and says whether.
+bool CanOpenImageDump(platform::Os& os, std::span<const CanOpenImage* const> images, int controller);
 
 }  // namespace kest::canopen

@@ -1,6 +1,8 @@
 // The application's two CANopen networks, as the module starts, runs and stops them.
 #include "field/can_networks.h"
 
+#include <algorithm>
+
 #include "generated/handles.h"
 
 namespace kest::field {
@@ -72,8 +74,15 @@ void CanNetworks::DisconnectMsCanInt() {
   for (const int controller : kControllers) driver_.MSCANDisconnect(controller);
 }
 
+// A network's node takes its controller as the network opens.
 void CanNetworks::CanOpenImageDump(int controller) const {
-  canopen::CanOpenImageDump(os_, std::array{&network1.image(), &network3.image()}, controller);
+  if (canopen::CanOpenImageDump(os_, std::array{&network1.image(), &network3.image()}, controller)) return;
+  if (std::ranges::find(kControllers, controller) == kControllers.end()) {
+    os_.printf("There is no CANopen controller %d: network 1 is on %d and network 3 on %d.\n", controller,
+               kControllers[0], kControllers[1]);
+  } else {
+    os_.printf("The network on CANopen controller %d has not opened.\n", controller);
+  }
 }
 
 }  // namespace kest::field

@@ -101,7 +101,11 @@ std::optional<SavedTunables> TunablesStore::ReadEETable() {
 void TunablesStore::reportUnusable(const UnusableTunables& file) {
   using enum UnusableTunables::Reason;
   if (file.reason == TextForm) return;
-  if (file.reason == CutShort) return reportError(platform_, HVIO_sprintf("Error in ReadEETable(%s)", file.missing));
+  if (file.reason == CutShort) {
+    reportError(platform_, HVIO_sprintf("Error in ReadEETable(%s)", file.missing));
+    // The error alone does not tell that none of the file was taken.
+    return reportInformation(platform_, "Initializing EE: Save-file cut short, defaults in force: " + fileName_);
+  }
   reportInformation(platform_, file.reason == NoTitle
                                    ? "Error in ReadValidateEEFileHeading (Cannot read FileMode marker)"
                                    : "Error in ReadValidateEEFileHeading (Invalid ApplicationName or ForgeDate)");

@@ -15,6 +15,7 @@ using support::DiskFault;
 using support::event;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 std::string padded(std::string text, size_t size) { return text.append(size - text.size(), '\0'); }
@@ -195,6 +196,7 @@ TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {
   };
   const auto creating = event(3, "Initializing EE: Creating new save-file: APP.ee");
   const auto noTitle = event(3, "Error in ReadValidateEEFileHeading (Cannot read FileMode marker)");
+  const auto cutShort = event(3, "Initializing EE: Save-file cut short, defaults in force: APP.ee");
   const std::pair<std::string, std::vector<support::Report>> cases[] = {
       {"", {noTitle, creating}},
       {std::string(100'000, 'x'), {noTitle, creating}},
@@ -202,11 +204,11 @@ TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {
        {event(3, "Error in ReadValidateEEFileHeading (Invalid ApplicationName or ForgeDate)"), creating}},
       {changed("Binary", "Text"), {}},
       {changed("\nThu", "\nFri"), {}},
-      {good.substr(0, 100), {event(6, "Error in ReadEETable(GENDATE)")}},
-      {good.substr(0, 130), {event(6, "Error in ReadEETable(INTEGER)")}},
-      {good.substr(0, 150), {event(6, "Error in ReadEETable(STRNG)")}},
-      {good.substr(0, 200), {event(6, "Error in ReadEETable(system information)")}},
-      {good.substr(0, good.size() - 1), {event(6, "Error in ReadEETable(CAL_CUR)")}},
+      {good.substr(0, 100), {event(6, "Error in ReadEETable(GENDATE)"), cutShort}},
+      {good.substr(0, 130), {event(6, "Error in ReadEETable(INTEGER)"), cutShort}},
+      {good.substr(0, 150), {event(6, "Error in ReadEETable(STRNG)"), cutShort}},
+      {good.substr(0, 200), {event(6, "Error in ReadEETable(system information)"), cutShort}},
+      {good.substr(0, good.size() - 1), {event(6, "Error in ReadEETable(CAL_CUR)"), cutShort}},
   };
   for (const auto& [content, reports] : cases) {
     rig.folder.write("APP.ee", content);
@@ -215,6 +217,7 @@ TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {
     EXPECT_EQ(values[kGain], 1.5f);
     EXPECT_EQ(rig.folder.read("APP.ee"), defaults);
   }
+  EXPECT_THAT(rig.console, HasSubstr("\nInitializing EE: Save-file cut short, defaults in force: APP.ee\n"));
 }
 
 TEST_F(Tunables, TextsWithoutATerminatorAreCut) {

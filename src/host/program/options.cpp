@@ -112,11 +112,18 @@ void declareOptions(CLI::App& app, Options& options, Given& given) {
 
 CLI::App* declareAccountCommand(CLI::App& app, NewAccount& account) {
   auto* accounts = app.add_subcommand("account", "Manage the logins of the service protocol");
-  auto* add = accounts->require_subcommand(1)->fallthrough()->add_subcommand(
+  auto* add = accounts->fallthrough()->add_subcommand(
       "add", "Add a login; the password comes from standard input. Takes --state");
   add->add_option("NAME", account.name, "User name")->required();
   add->add_option("LEVEL", account.level, "Security level")->required();
   return add->fallthrough();
+}
+
+// The only subcommand of account is add. The words that name no subcommand fall through to the program.
+void requireAccountSubcommand(const CLI::App& app) {
+  const std::vector<std::string> words = app.remaining(true);
+  if (words.empty()) throw std::runtime_error("account: expected the subcommand add, found none");
+  refuse("account", "the subcommand add", words.front());
 }
 
 }  // namespace
@@ -128,12 +135,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv) {
   NewAccount account;
   declareOptions(app, options, given);
   const CLI::App* addAccount = declareAccountCommand(app, account);
+  const auto accountWithoutAdd = [&] { return addAccount->get_parent()->parsed() && !addAccount->parsed(); };
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& help) {
     app.exit(help);
     return std::nullopt;
+  } catch (const CLI::ExtrasError&) {
+    if (accountWithoutAdd()) requireAccountSubcommand(app);
+    throw;
   }
+  if (accountWithoutAdd()) requireAccountSubcommand(app);
   if (options.script && *options.script != "-" &&
       (::access(options.script->c_str(), R_OK) != 0 || std::filesystem::is_directory(*options.script))) {
     refuse("--script", "a file that can be read", *options.script);

@@ -109,6 +109,18 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
               StartsWith("expected a known name, found board.estopp (nearest: board.estop, "));
 }
 
+TEST_F(ConsoleTest, ACanOpenImageDumpThatFindsNoImageSaysWhy) {
+  const auto dump = [&](int controller) {
+    unit.console.clear();
+    EXPECT_EQ(answer("call CanOpenImageDump " + std::to_string(controller)), "");
+    return unit.console;
+  };
+  EXPECT_EQ(dump(2), "The network on CANopen controller 2 has not opened.\n");
+  EXPECT_EQ(answer("run 4"), "");
+  EXPECT_THAT(dump(2), StartsWith("ImageIdx - 1\nCanOpenImage->RemotePort - 0\nCanOpenImage->Open - 1\n"));
+  EXPECT_EQ(dump(7), "There is no CANopen controller 7: network 1 is on 0 and network 3 on 2.\n");
+}
+
 TEST_F(ConsoleTest, UntilEndsOnTheTickAtWhichItHolds) {
   const Time begin = unit.queue.now();
   unit.queue.post(1235ms, [&] { unit.controller.board.setEstop(true); });

@@ -93,6 +93,13 @@ class ProgramTest(unittest.TestCase):
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertRegex(result.stderr, r"\Akest: .+\n\Z")
 
+    def test_account_names_its_only_subcommand(self):
+        for arguments, found in [("account remove engineer", '"remove"'), ("account", "none")]:
+            with self.subTest(arguments):
+                result = kest(*arguments.split())
+                self.assertEqual((result.returncode, result.stderr),
+                                 (2, f"kest: account: expected the subcommand add, found {found}\n"))
+
     def test_the_paced_console_survives_mistakes_and_a_stopped_process(self):
         program = self.start_paced()
         self.assertIn("in use", kest("--state", self.state).stderr)
