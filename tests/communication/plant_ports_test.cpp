@@ -112,11 +112,22 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
   ASSERT_TRUE(awaitDiscreteInput(kStartComplete, 200s));
   EXPECT_EQ(inputRegister(kSetpoint), 3000);
 
+  // A written setpoint waits for the go-to command, or for the write delay of 2 s. Off line it may lie below the
+  // minimum load.
   setRegister(kSetpointRegister, 3087);
+  poll(1s);
+  EXPECT_EQ(inputRegister(kSetpoint), 3000);
   command(kGoToSetpoint);
   poll(90s);
   EXPECT_EQ(inputRegister(kEnteredSetpoint), 3087);
   EXPECT_EQ(inputRegister(kSetpoint), 3087);
+  setRegister(kSetpointRegister, 2950);
+  poll(1s);
+  EXPECT_EQ(inputRegister(kSetpoint), 3087);
+  poll(60s);
+  EXPECT_EQ(inputRegister(kSetpoint), 2950);
+  setRegister(kSetpointRegister, 3087);
+  poll(90s);
   EXPECT_EQ(inputRegister(kSetpointPercent), 9800);  // of 3150 rpm
   EXPECT_NEAR(inputRegister(kSpeed), 3087, 2);
   EXPECT_GT(inputRegister(kValve), 0);
@@ -129,6 +140,43 @@ TEST_P(OverEachLink, AMasterRunsTheTurbineFromResetToTrip) {
   EXPECT_EQ(inputRegister(kValve), 0);
   script(R"(expect SHUTDOWNS.ANY.FIRST_ALM == 10
             expect board.relay.1 == 0)");
+}
+
+// The automatic sequence of the example's unit holds at idle for a minute before it goes on to rated speed.
+TEST_F(Plant, AMasterHaltsAndContinuesTheStartAndStopsTheTurbine) {
+  enum Coil { kControlledStop = 3, kReset = 5, kStart = 6, kHalt = 13, kContinue = 14 };
+  enum Discrete { kAtIdle = 68, kRampingToRated = 69, kStopping = 233 };
+  enum Input { kControlCode = 1, kSetpoint = 7 };
+
+  commission();
+  script(R"(set CNFG_START.QT_IDLE_RATED_SEQ 0
+            set CNFG_START.QT_AUTO_SEQ 1
+            set CNFG_START.CONFIG_A.IN_25 3000
+            set CNFG_START.CONFIG_A.IN_5 1
+            set CNFG_START.CONFIG_A.IN_7 1
+            include )" KEST_SOURCE_DIR R"(/tests/scenarios/include/restart.kest
+            set SPEED_SIM.INTERNAL_SIM.IN_1 1)");
+  connect(Link::Tcp);
+  command(kReset);
+  poll(4s);
+  command(kStart);
+  ASSERT_TRUE(awaitDiscreteInput(kAtIdle, 60s));
+
+  // Halted at idle, it stays there past the end of the hold.
+  command(kHalt);
+  EXPECT_FALSE(discreteInput(kAtIdle));
+  poll(90s);
+  EXPECT_EQ(inputRegister(kSetpoint), 1000);
+  EXPECT_FALSE(discreteInput(kRampingToRated));
+
+  command(kContinue);
+  EXPECT_TRUE(awaitDiscreteInput(kRampingToRated, 90s));
+  poll(10s);
+  EXPECT_GT(inputRegister(kSetpoint), 1000);
+
+  command(kControlledStop);
+  EXPECT_TRUE(discreteInput(kStopping));
+  EXPECT_EQ(inputRegister(kControlCode), 22);
 }
 
 class GeneratorOnGrid : public Plant {
