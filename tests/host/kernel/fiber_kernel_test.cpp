@@ -143,29 +143,36 @@ TEST_F(KernelTest, PacedTicksGoOnBesideBlockingWorkAndBusyTasks) {
   }));
 }
 
-// A disk that does not answer can hold the helper thread for good, so a task that is deleted meanwhile does not wait
-// for it. The work keeps what it owns until it ends.
-TEST_F(KernelTest, ADeletedTaskLeavesItsBlockingWorkToEndOnItsOwn) {
+// A disk that does not answer can hold the file worker for good, so a task that is deleted meanwhile does not wait for
+// it. Its piece keeps what it owns, counts as under way until it ends, and holds back what was asked for after it.
+TEST_F(KernelTest, BlockingWorkRunsInOrderAndOutlivesTheTaskThatAskedForIt) {
   queue.pace();
   const auto blocked = std::make_shared<std::atomic<bool>>(true);
-  const auto ended = std::make_shared<std::atomic<bool>>(false);
-  const TaskId task = spawn(50, [&] {
-    kernel.offload([blocked, ended] {
+  const auto firstEnded = std::make_shared<std::atomic<bool>>(false);
+  const auto secondRanAfterFirst = std::make_shared<std::atomic<bool>>(false);
+  const TaskId first = spawn(50, [&] {
+    kernel.offload([blocked, firstEnded] {
       for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
-      *ended = true;
+      *firstEnded = true;
     });
     trace += 'x';
   });
   queue.runFor(10ms);
-  ASSERT_TRUE(kernel.isOffloading());
-  EXPECT_TRUE(kernel.taskDelete(task));
-  EXPECT_FALSE(*ended);
-  EXPECT_FALSE(kernel.isOffloading());
+  spawn(60, [&] {
+    kernel.offload([firstEnded, secondRanAfterFirst] { *secondRanAfterFirst = firstEnded->load(); });
+    trace += '2';
+  });
+  queue.runFor(10ms);
+  EXPECT_TRUE(kernel.taskDelete(first));
+  queue.runFor(20ms);
+  EXPECT_TRUE(kernel.isOffloading());
+  EXPECT_EQ(trace, "");
 
   *blocked = false;
-  while (!*ended) std::this_thread::sleep_for(1ms);
-  queue.runFor(10ms);
-  EXPECT_EQ(trace, "");
+  EXPECT_TRUE(queue.runUntil([&] { return !kernel.isOffloading(); }, 10s));
+  EXPECT_TRUE(*secondRanAfterFirst);
+  EXPECT_EQ(trace, "2");
+  EXPECT_EQ(kernel.offloadsEnded(), 2u);
 }
 
 }  // namespace
