@@ -62,16 +62,15 @@ auto HostFileSystem::onDisk(Work work, std::vector<fs::path> writes) {
 template <class Work>
 auto HostFileSystem::onFile(FileId file, Work work) {
   auto entry = files_.find(file);
-  auto writes = entry ? namesOf(entry->written) : std::vector<fs::path>();
+  auto writes = entry ? namesOf(*entry) : std::vector<fs::path>();
   return onDisk(
       [entry = std::move(entry), work = std::move(work)] { return work(entry ? entry->descriptor.get() : -1); },
       std::move(writes));
 }
 
-std::vector<fs::path> HostFileSystem::namesOf(const fs::path& written) const {
-  if (written.empty()) return {};
-  const auto replaced = replacing_.find(written);
-  return replaced != replacing_.end() ? std::vector{replaced->second, written} : std::vector{written};
+std::vector<fs::path> HostFileSystem::namesOf(const fs::path& path, bool written) const {
+  if (const auto replaced = replacing_.find(path); replaced != replacing_.end()) return {replaced->second, path};
+  return written && !path.empty() ? std::vector{path} : std::vector<fs::path>();
 }
 
 fs::path HostFileSystem::locate(std::string_view path) const {
@@ -83,38 +82,38 @@ fs::path HostFileSystem::locate(std::string_view path) const {
 std::vector<fs::path> HostFileSystem::filesBeingWritten() const {
   std::vector<fs::path> paths;
   for (const FileId file : files_.ids())
-    std::ranges::copy(namesOf(files_.find(file)->written), std::back_inserter(paths));
+    if (const auto entry = files_.find(file); entry->written)
+      std::ranges::copy(namesOf(*entry), std::back_inserter(paths));
   return paths;
 }
 
-FileId HostFileSystem::adopt(Descriptor descriptor, fs::path written) {
+FileId HostFileSystem::adopt(Descriptor descriptor, fs::path path, bool written) {
   if (!descriptor) return FileId::None;
-  return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(written)}));
+  return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(path), written}));
 }
 
 FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
   const bool reads = mode == platform::OpenMode::Read;
   const fs::path located = locate(path);
-  fs::path written = reads ? fs::path() : located;
-  return adopt(onDisk([located, reads] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }, namesOf(written)),
-               std::move(written));
+  return adopt(
+      onDisk([located, reads] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }, namesOf(located, !reads)),
+      located, !reads);
 }
 
 FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
   const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
+  const mode_t bits = ownerOnly ? kOwnerOnlyMode : kSharedMode;
   const fs::path located = locate(path);
   return adopt(
-      onDisk([located,
-              ownerOnly] { return createPlainFile(located, ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly); },
-             namesOf(located)),
-      located);
+      onDisk([located, bits, ownerOnly] { return createPlainFile(located, bits, ownerOnly); }, namesOf(located, true)),
+      located, true);
 }
 
 bool HostFileSystem::close(FileId file) {
   const auto entry = files_.remove(file);
   // A file system may report a failed write only at a close, and closing a duplicate draws that report.
   return entry && onDisk([entry] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; },
-                         namesOf(entry->written));
+                         namesOf(*entry));
 }
 
 // The work reads into a buffer of its own, and writes from one, since the caller's may be gone before it ends.
@@ -179,14 +178,14 @@ platform::Presence HostFileSystem::presence(std::string_view path) {
 
 bool HostFileSystem::rename(std::string_view from, std::string_view to) {
   const fs::path source = locate(from), target = locate(to);
-  std::vector<fs::path> writes = namesOf(source);
+  std::vector<fs::path> writes = namesOf(source, true);
   if (std::ranges::find(writes, target) == writes.end()) writes.insert(writes.begin(), target);
   return onDisk([source, target] { return std::rename(source.c_str(), target.c_str()) == 0; }, std::move(writes));
 }
 
 bool HostFileSystem::remove(std::string_view path) {
   const fs::path located = locate(path);
-  return onDisk([located] { return std::remove(located.c_str()) == 0; }, namesOf(located));
+  return onDisk([located] { return std::remove(located.c_str()) == 0; }, namesOf(located, true));
 }
 
 bool HostFileSystem::makeDirectory(std::string_view path) {

@@ -49,7 +49,8 @@ class HostFileSystem final : public platform::FileSystem {
  private:
   struct OpenFile {
     Descriptor descriptor;
-    std::filesystem::path written;  // empty when the file is only read
+    std::filesystem::path path;
+    bool written;  // not only read
   };
 
   // Runs work that touches the disk, while the other tasks go on. It may end after the task that waits for it, so it
@@ -59,10 +60,12 @@ class HostFileSystem final : public platform::FileSystem {
   // The same, with the file's descriptor on this machine: -1 when it is not open.
   template <class Work>
   auto onFile(FileId file, Work work);
-  // A file that is written, after the one that it is to replace, if any.
-  std::vector<std::filesystem::path> namesOf(const std::filesystem::path& written) const;
+  // What to name for work on a file: the file if the work writes it, and a temporary one, with the file that it is to
+  // replace before it, whatever the work does.
+  std::vector<std::filesystem::path> namesOf(const std::filesystem::path& path, bool written) const;
+  std::vector<std::filesystem::path> namesOf(const OpenFile& file) const { return namesOf(file.path, file.written); }
 
-  FileId adopt(Descriptor descriptor, std::filesystem::path written);
+  FileId adopt(Descriptor descriptor, std::filesystem::path path, bool written);
 
   FiberKernel& kernel_;
   std::filesystem::path folder_;

@@ -4,6 +4,8 @@
 #include <sys/eventfd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -12,6 +14,7 @@
 namespace kest::host {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::kWaitForever;
 using platform::TaskId;
@@ -173,6 +176,31 @@ TEST_F(KernelTest, BlockingWorkRunsInOrderAndOutlivesTheTaskThatAskedForIt) {
   EXPECT_TRUE(*secondRanAfterFirst);
   EXPECT_EQ(trace, "2");
   EXPECT_EQ(kernel.offloadsEnded(), 2u);
+}
+
+// However many tasks a stalled disk holds, and however many are deleted, the threads and descriptors stay those that
+// the kernel began with.
+TEST_F(KernelTest, AStalledDiskHoldsNoMoreThreadsThanTheKernelBegan) {
+  const auto threadsAndDescriptors = [] {
+    return std::pair(std::distance(fs::directory_iterator("/proc/self/task"), {}),
+                     std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+  };
+  const auto before = threadsAndDescriptors();
+  queue.pace();
+  const auto blocked = std::make_shared<std::atomic<bool>>(true);
+  for (int cycle = 0; cycle < 6; ++cycle) {
+    const TaskId task = spawn(50, [&] {
+      kernel.offload([blocked] {
+        for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
+      });
+    });
+    queue.runFor(10ms);
+    EXPECT_TRUE(kernel.taskDelete(task));
+  }
+  EXPECT_EQ(threadsAndDescriptors(), before);
+  *blocked = false;
+  EXPECT_TRUE(queue.runUntil([&] { return !kernel.isOffloading(); }, 10s));
+  EXPECT_EQ(kernel.offloadsEnded(), 6u);
 }
 
 }  // namespace

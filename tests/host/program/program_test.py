@@ -256,11 +256,12 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertIn(texts[5:-5], [resets[:1], resets], lines)
 
     def test_a_power_off_names_the_data_logs_being_replaced_and_their_temporaries(self):
-        logs = [self.state / "DATALOG_FAST_DLOG1.log", self.state / "TREND_DLOG1.log"]
-        named = [f"kest: not written: {file}" for log in logs for file in (log, log.with_suffix(".tmp"))]
         # Also after a stop, which leaves their work under way.
         for commands, power_off in [("", signal.SIGTERM), ("stop\nquit\n", None)]:
             with self.subTest(commands=commands):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall = self.state / "stall"
+                logs = [self.state / "DATALOG_FAST_DLOG1.log", self.state / "TREND_DLOG1.log"]
                 program, _, errors = self.start_stalling("")
                 # Both logs write their file 1 together, about 24 s after the start.
                 eventually("a data log is written", lambda: any(log.with_suffix(".tmp").exists() for log in logs))
@@ -272,10 +273,9 @@ class FaultyDiskTest(unittest.TestCase):
                 self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
                 lines = own_lines(errors.all())
                 self.assertEqual(lines[:1], [GAVE_UP])
-                self.assertCountEqual(lines[1:], named)
+                self.assertCountEqual(lines[1:], [f"kest: not written: {file}" for log in logs
+                                                  for file in (log, log.with_suffix(".tmp"))])
                 self.stall.unlink()
-                for log in logs:
-                    log.with_suffix(".tmp").unlink(missing_ok=True)
 
     def test_a_program_that_cannot_have_its_threads_says_so(self):
         for arguments in [[], ["--script", "-"]]:
