@@ -151,21 +151,22 @@ TEST_F(KernelTest, PacedTicksGoOnBesideBlockingWorkAndBusyTasks) {
 TEST_F(KernelTest, BlockingWorkRunsInOrderAndOutlivesTheTaskThatAskedForIt) {
   queue.pace();
   const auto blocked = std::make_shared<std::atomic<bool>>(true);
-  const auto firstEnded = std::make_shared<std::atomic<bool>>(false);
-  const auto secondRanAfterFirst = std::make_shared<std::atomic<bool>>(false);
+  const auto order = std::make_shared<std::string>();  // only the worker writes it, one piece after another
   const TaskId first = spawn(50, [&] {
-    kernel.offload([blocked, firstEnded] {
+    kernel.offload([blocked, order] {
       for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
-      *firstEnded = true;
+      *order += '1';
     });
     trace += 'x';
   });
   queue.runFor(10ms);
-  spawn(60, [&] {
-    kernel.offload([firstEnded, secondRanAfterFirst] { *secondRanAfterFirst = firstEnded->load(); });
-    trace += '2';
-  });
-  queue.runFor(10ms);
+  for (const char piece : {'2', '3'}) {
+    spawn(60, [&, piece] {
+      kernel.offload([order, piece] { *order += piece; });
+      trace += piece;
+    });
+    queue.runFor(10ms);
+  }
   EXPECT_TRUE(kernel.taskDelete(first));
   queue.runFor(20ms);
   EXPECT_TRUE(kernel.isOffloading());
@@ -173,9 +174,9 @@ TEST_F(KernelTest, BlockingWorkRunsInOrderAndOutlivesTheTaskThatAskedForIt) {
 
   *blocked = false;
   EXPECT_TRUE(queue.runUntil([&] { return !kernel.isOffloading(); }, 10s));
-  EXPECT_TRUE(*secondRanAfterFirst);
-  EXPECT_EQ(trace, "2");
-  EXPECT_EQ(kernel.offloadsEnded(), 2u);
+  EXPECT_EQ(*order, "123");
+  EXPECT_EQ(trace, "23");
+  EXPECT_EQ(kernel.offloadsEnded(), 3u);
 }
 
 // However many tasks a stalled disk holds, and however many are deleted, the threads and descriptors stay those that
