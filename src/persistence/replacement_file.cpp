@@ -10,6 +10,7 @@ ReplacementFile::ReplacementFile(platform::Files& files, std::string name, std::
     : files_(files), name_(std::move(name)), temporaryName_(std::move(temporaryName)) {}
 
 bool ReplacementFile::create(platform::FileMode mode) {
+  files_.replaces(temporaryName_, name_);
   // A leftover that somebody has made read-only would block every later write. It goes, since a writer that never
   // ended, on a disk that stopped answering, may still hold it: what that writer does later must not reach this file.
   if (const FileId leftover = files_.HVOS_OpenFileRead(temporaryName_); leftover != FileId::None) {

@@ -73,6 +73,12 @@ FileId Files::HVOS_OpenLogFileForAppending(std::string_view path, std::string_vi
   return FileId::None;
 }
 
+void Files::replaces(std::string_view temporary, std::string_view path) {
+  const auto fullTemporary = inRoot(temporary);
+  const auto full = inRoot(path);
+  if (fullTemporary && full) fileSystem_.replaces(*fullTemporary, *full);
+}
+
 bool Files::HVOS_CloseFile(FileId file) {
   if (!checkDescriptor(os_, events_, "HVOS_CloseFile", static_cast<int32_t>(file))) return true;
   const bool flushed = flush(file);

@@ -48,6 +48,8 @@ class Files {
   // Positioned at the end. A log that has reached the limit first replaces the backup. A log is only ever created where
   // there is none, so no failure empties one.
   FileId HVOS_OpenLogFileForAppending(std::string_view path, std::string_view backupPath, uint32_t limitKb);
+  // For a file that is written under a temporary name and then renamed over `path`.
+  void replaces(std::string_view temporary, std::string_view path);
   // False when the close failed or cached bytes were lost. An invalid descriptor is reported, and gives true.
   bool HVOS_CloseFile(FileId file);
 

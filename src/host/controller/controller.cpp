@@ -1,7 +1,6 @@
 #include "host/controller/controller.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "generated/application.h"
@@ -15,6 +14,10 @@ using module::Result;
 constexpr Time kLongestRestart = std::chrono::minutes(2);
 constexpr Time kLongestCall = std::chrono::minutes(10);
 constexpr Time kLongestFileStep = std::chrono::seconds(10);
+
+void nameOnce(std::vector<std::filesystem::path>& files, const std::filesystem::path& file) {
+  if (std::ranges::find(files, file) == files.end()) files.push_back(file);
+}
 
 }  // namespace
 
@@ -109,7 +112,11 @@ PowerOff Controller::powerOff() {
     (saved == persistence::Saved::NotDurably ? off.notDurable : off.unwritten)
         .push_back(fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
   }
-  if (!off.finished) std::ranges::copy(fileSystem.filesBeingWritten(), std::back_inserter(off.unwritten));
+  if (!off.finished) {
+    // Each once, in the order of the work: a file may have several steps queued, and be open besides.
+    for (const auto& file : fileSystem.filesBeingWritten()) nameOnce(off.unwritten, file);
+    for (const auto& file : kernel.filesOffloaded()) nameOnce(off.unwritten, file);
+  }
   return off;
 }
 

@@ -34,8 +34,9 @@ struct ControllerOptions {
 
 struct PowerOff {
   bool finished = true;
-  // The files that it knows to be unfinished where it gave up, and the tunables when their last save failed or was
-  // given up by a stop.
+  // The files that it knows to be unfinished where it gave up (open for writing, or with work queued or under way, the
+  // file that a temporary one is to replace first), and the tunables when their last save failed or was given up by a
+  // stop.
   std::vector<std::filesystem::path> unwritten;
   std::vector<std::filesystem::path> notDurable;  // those that have their new content, but not yet for sure
 };

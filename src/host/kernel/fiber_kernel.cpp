@@ -30,6 +30,9 @@ FiberKernel::FiberKernel(EventQueue& queue, Time epoch)
 FiberKernel::~FiberKernel() {
   deleteAllTasks();
   taskDelete(networkTask_);
+  for (Lane* lane : {&files_, &computation_}) {
+    if (lane->watch) queue_.unwatch(*lane->watch);
+  }
   queue_.detach(*this);
 }
 

@@ -1,10 +1,11 @@
 // One processor: tasks as fibers under strict priorities, which switch only at kernel calls.
 #pragma once
 
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,7 @@
 
 #include "host/kernel/event_queue.h"
 #include "host/kernel/fiber.h"
+#include "host/kernel/worker.h"
 #include "platform/target/kernel.h"
 
 namespace kest::host {
@@ -47,16 +49,25 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   bool waitForDescriptor(int fd, short events, int32_t ticks = platform::kWaitForever);
   // Lets a tick that is due come first. Every socket and file call begins with this, so no peer can starve a frame.
   void deliverDueTick();
-  // For work that may block, which it returns the result of. Under the paced clock it runs on a helper thread while the
-  // calling task waits, so it must not touch the kernel, and must carry errno back itself. That thread is never joined,
-  // since a disk that does not answer can hold it for good: a task that is deleted meanwhile leaves it to end on its
-  // own, so the work must own all that it uses.
+  // For work on the disk, which it returns the result of. Under the paced clock it runs on the kernel's file worker
+  // while the calling task waits, so it must not touch the kernel, and must carry errno back itself. The pieces run one
+  // at a time, in the order in which they were asked for, so that what a stalled disk holds, it holds for all that
+  // comes after. That thread is never waited for at the end, since a disk that does not answer can hold it for good: a
+  // task that is deleted meanwhile leaves its piece to end on its own, so the work must own all that it uses. `writes`
+  // names the files that the piece changes, for one who must say what is left unwritten.
   template <class Work>
-  std::invoke_result_t<Work&> offload(Work work);
-  bool isOffloading() const { return !offloadsBegun_.empty(); }
-  // For one who waits for such work: when the longest running piece began, and how many pieces have ended.
+  std::invoke_result_t<Work&> offload(Work work, std::vector<std::filesystem::path> writes = {});
+  // The same for a long computation that touches no file that the module writes, such as a password's hash: it has a
+  // worker of its own, so that it neither waits behind a stalled disk nor holds the disk's work back.
+  template <class Work>
+  std::invoke_result_t<Work&> offloadComputation(Work work);
+  // While a piece is queued or under way, also one whose task has been deleted.
+  bool isOffloading() const { return !files_.pending.empty() || !computation_.pending.empty(); }
+  // For one who waits for such work: when the piece under way began, and how many pieces have ended.
   std::optional<Time> oldestOffload() const;
   uint64_t offloadsEnded() const { return offloadsEnded_; }
+  // What the pieces that are queued or under way change, in the order in which they were asked for.
+  std::vector<std::filesystem::path> filesOffloaded() const;
 
   // Runs a device's interrupt handler at interrupt level; then the most urgent task goes on.
   void interrupt(const std::function<void()>& handler);
@@ -133,6 +144,19 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
     std::vector<Task*> waiters;  // in order of arrival
   };
 
+  struct Offload {
+    uint64_t number;  // the worker's
+    std::vector<std::filesystem::path> writes;
+    Task* waiter = nullptr;  // none once it has been deleted
+  };
+
+  struct Lane {
+    Worker worker;
+    std::deque<Offload> pending;  // in order: the first is under way
+    Time firstBegan{};
+    std::optional<EventQueue::WatchId> watch;  // of the worker's endings, while any are pending
+  };
+
   enum class Place { First, Last };  // among the ready tasks of the same priority
 
   bool runOneTask() override;
@@ -152,7 +176,10 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   bool wait(int64_t ticks, Semaphore* semaphore = nullptr);
   void endWait(Task& task, bool satisfied);
   void releaseWaiters(Semaphore& semaphore, bool satisfied);
-  void offloadOwned(std::function<void()> work);
+  void offloadOwned(Lane& lane, std::function<void()> work, std::vector<std::filesystem::path> writes);
+  void collectEnded(Lane& lane);
+  template <class Work>
+  std::invoke_result_t<Work&> offloadTo(Lane& lane, Work work, std::vector<std::filesystem::path> writes);
 
   EventQueue& queue_;
   Time epoch_;
@@ -160,7 +187,10 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
   Time lastTick_{};
   uint64_t ticks_ = 0;
   int32_t lastId_ = 0;
-  std::multiset<Time> offloadsBegun_;  // of the pieces on helper threads
+  // Made with the kernel, so that a host that cannot have their threads learns it at once, and so that they outlive
+  // every module.
+  Lane files_;
+  Lane computation_;
   uint64_t offloadsEnded_ = 0;
   std::map<TaskId, Task> tasks_;
   std::map<SemaphoreId, Semaphore> semaphores_;
@@ -174,14 +204,25 @@ class FiberKernel final : public platform::Kernel, private EventQueue::Processor
 };
 
 template <class Work>
-std::invoke_result_t<Work&> FiberKernel::offload(Work work) {
+std::invoke_result_t<Work&> FiberKernel::offload(Work work, std::vector<std::filesystem::path> writes) {
+  return offloadTo(files_, std::move(work), std::move(writes));
+}
+
+template <class Work>
+std::invoke_result_t<Work&> FiberKernel::offloadComputation(Work work) {
+  return offloadTo(computation_, std::move(work), {});
+}
+
+template <class Work>
+std::invoke_result_t<Work&> FiberKernel::offloadTo(Lane& lane, Work work, std::vector<std::filesystem::path> writes) {
   using Result = std::invoke_result_t<Work&>;
   if constexpr (std::is_void_v<Result>) {
-    offloadOwned(std::move(work));
+    offloadOwned(lane, std::move(work), std::move(writes));
   } else {
-    // Shared, since the helper may end after the task that waits for it.
+    // Shared, since the worker may end the piece after the task that waits for it.
     const auto result = std::make_shared<std::optional<Result>>();
-    offloadOwned([work = std::move(work), result] { result->emplace(work()); });
+    offloadOwned(
+        lane, [work = std::move(work), result] { result->emplace(work()); }, std::move(writes));
     return std::move(**result);
   }
 }

@@ -1,12 +1,7 @@
-// What tasks wait for: time, semaphores, descriptors and the helper thread.
-#include <sys/eventfd.h>
-
+// What tasks wait for: time, semaphores, descriptors and the workers.
 #include <algorithm>
-#include <atomic>
 #include <limits>
-#include <thread>
 
-#include "host/kernel/descriptor.h"
 #include "host/kernel/fiber_kernel.h"
 
 namespace kest::host {
@@ -23,12 +18,6 @@ class OnExit {
 
  private:
   Action action_;
-};
-
-// Between a task and the helper thread that does its blocking work: it lasts as long as either needs it.
-struct Handover {
-  Descriptor done{::eventfd(0, EFD_CLOEXEC)};  // readable once the work has ended
-  std::atomic<bool> ended = false;
 };
 
 }  // namespace
@@ -99,33 +88,67 @@ bool FiberKernel::waitForDescriptor(int fd, short events, int32_t ticks) {
 }
 
 std::optional<Time> FiberKernel::oldestOffload() const {
-  return offloadsBegun_.empty() ? std::nullopt : std::optional(*offloadsBegun_.begin());
+  std::optional<Time> oldest;
+  for (const Lane* lane : {&files_, &computation_}) {
+    if (!lane->pending.empty() && (!oldest || lane->firstBegan < *oldest)) oldest = lane->firstBegan;
+  }
+  return oldest;
+}
+
+std::vector<std::filesystem::path> FiberKernel::filesOffloaded() const {
+  std::vector<std::filesystem::path> files;
+  for (const Offload& piece : files_.pending) files.insert(files.end(), piece.writes.begin(), piece.writes.end());
+  return files;
 }
 
 void FiberKernel::deliverDueTick() {
   if (running_ && !running_->deleted && queue_.claimDueEvent()) giveWay();
 }
 
-void FiberKernel::offloadOwned(std::function<void()> work) {
+void FiberKernel::offloadOwned(Lane& lane, std::function<void()> work, std::vector<std::filesystem::path> writes) {
   // A frame or a locked section must not be interleaved with other tasks: the ticks wait for it instead.
   const bool parks = queue_.paced() && !queue_.outsideShut() && mayWait() && !holdsEventsBack();
-  const OnExit count([this] { ++offloadsEnded_; });
-  if (!parks) return work();
-  const auto handover = std::make_shared<Handover>();
-  if (!handover->done) return work();
-
-  const auto begun = offloadsBegun_.insert(queue_.now());
-  const OnExit end([this, begun] { offloadsBegun_.erase(begun); });
-  std::thread([handover, work = std::move(work)]() mutable {
+  if (!parks && lane.pending.empty()) {
     work();
-    work = nullptr;  // and with it what it holds, such as a file, before the task goes on
-    handover->ended.store(true, std::memory_order_release);
-    ::eventfd_write(handover->done.get(), 1);
-  }).detach();
+    ++offloadsEnded_;
+    return;
+  }
+  if (lane.pending.empty()) {
+    lane.firstBegan = queue_.now();
+    lane.watch = queue_.watch(lane.worker.endings(), POLLIN, [this, &lane] { collectEnded(lane); });
+  }
+  const uint64_t number = lane.worker.post(std::move(work));
+  lane.pending.push_back({.number = number, .writes = std::move(writes)});
+  if (!parks) {
+    // Nothing may overtake what is queued, so this waits for it in place, with the other tasks held.
+    lane.worker.awaitEnd(number);
+    collectEnded(lane);
+    return;
+  }
+
+  lane.pending.back().waiter = running_;
+  const OnExit forget([&lane, number] {
+    const auto piece = std::ranges::find(lane.pending, number, &Offload::number);
+    if (piece != lane.pending.end()) piece->waiter = nullptr;
+  });
   // The task gives way at least once, also when the work has ended already: a step that may block lets the others run.
   do {
-    waitForDescriptor(handover->done.get(), POLLIN);
-  } while (!handover->ended.load(std::memory_order_acquire));
+    wait(platform::kWaitForever);
+  } while (lane.worker.ended() < number);
+}
+
+// Outside all tasks, or in the one that waited in place.
+void FiberKernel::collectEnded(Lane& lane) {
+  lane.worker.clearEndings();
+  const uint64_t ended = lane.worker.ended();
+  if (lane.pending.empty() || lane.pending.front().number > ended) return;
+  while (!lane.pending.empty() && lane.pending.front().number <= ended) {
+    if (Task* const waiter = lane.pending.front().waiter; waiter && waiter->waiting) endWait(*waiter, true);
+    lane.pending.pop_front();
+    ++offloadsEnded_;
+  }
+  lane.firstBegan = queue_.now();
+  if (lane.pending.empty()) queue_.unwatch(*std::exchange(lane.watch, std::nullopt));
 }
 
 FiberKernel::Semaphore* FiberKernel::find(SemaphoreId id) {

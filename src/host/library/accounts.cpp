@@ -131,7 +131,7 @@ std::optional<int> Accounts::levelOf(std::string_view name, std::string_view pas
 platform::AccountAnswer Accounts::HVPMGetAccountLevel(FiberKernel& kernel, std::string_view name,
                                                       std::string_view password) const {
   const std::optional<int> level =
-      kernel.offload([accounts = *this, name = std::string(name), password = std::string(password)] {
+      kernel.offloadComputation([accounts = *this, name = std::string(name), password = std::string(password)] {
         return accounts.levelOf(name, password);
       });
   if (!level) return {"7 wrong name or password"};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 namespace kest::host {
 namespace {
@@ -52,16 +53,24 @@ std::optional<Count> countOf(int64_t result) {
 }  // namespace
 
 template <class Work>
-auto HostFileSystem::onDisk(Work work) {
+auto HostFileSystem::onDisk(Work work, std::vector<fs::path> writes) {
   kernel_.deliverDueTick();
-  return kernel_.offload(std::move(work));
+  return kernel_.offload(std::move(work), std::move(writes));
 }
 
 // The work shares the file, so that its descriptor cannot be closed and reused while the work may still use it.
 template <class Work>
 auto HostFileSystem::onFile(FileId file, Work work) {
+  auto entry = files_.find(file);
+  auto writes = entry ? namesOf(*entry) : std::vector<fs::path>();
   return onDisk(
-      [entry = files_.find(file), work = std::move(work)] { return work(entry ? entry->descriptor.get() : -1); });
+      [entry = std::move(entry), work = std::move(work)] { return work(entry ? entry->descriptor.get() : -1); },
+      std::move(writes));
+}
+
+std::vector<fs::path> HostFileSystem::namesOf(const fs::path& path, bool written) const {
+  if (const auto replaced = replacing_.find(path); replaced != replacing_.end()) return {replaced->second, path};
+  return written && !path.empty() ? std::vector{path} : std::vector<fs::path>();
 }
 
 fs::path HostFileSystem::locate(std::string_view path) const {
@@ -72,37 +81,39 @@ fs::path HostFileSystem::locate(std::string_view path) const {
 
 std::vector<fs::path> HostFileSystem::filesBeingWritten() const {
   std::vector<fs::path> paths;
-  for (const FileId file : files_.ids()) {
-    if (const auto entry = files_.find(file); !entry->written.empty()) paths.push_back(entry->written);
-  }
+  for (const FileId file : files_.ids())
+    if (const auto entry = files_.find(file); entry->written)
+      std::ranges::copy(namesOf(*entry), std::back_inserter(paths));
   return paths;
 }
 
-FileId HostFileSystem::adopt(Descriptor descriptor, fs::path written) {
+FileId HostFileSystem::adopt(Descriptor descriptor, fs::path path, bool written) {
   if (!descriptor) return FileId::None;
-  return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(written)}));
+  return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(path), written}));
 }
 
 FileId HostFileSystem::open(std::string_view path, platform::OpenMode mode) {
   const bool reads = mode == platform::OpenMode::Read;
   const fs::path located = locate(path);
-  return adopt(onDisk([located, reads] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }),
-               reads ? fs::path() : located);
+  return adopt(
+      onDisk([located, reads] { return openPlainFile(located, reads ? O_RDONLY : O_RDWR); }, namesOf(located, !reads)),
+      located, !reads);
 }
 
 FileId HostFileSystem::create(std::string_view path, platform::FileMode mode) {
   const bool ownerOnly = mode == platform::FileMode::OwnerOnly;
+  const mode_t bits = ownerOnly ? kOwnerOnlyMode : kSharedMode;
   const fs::path located = locate(path);
-  return adopt(onDisk([located, ownerOnly] {
-                 return createPlainFile(located, ownerOnly ? kOwnerOnlyMode : kSharedMode, ownerOnly);
-               }),
-               located);
+  return adopt(
+      onDisk([located, bits, ownerOnly] { return createPlainFile(located, bits, ownerOnly); }, namesOf(located, true)),
+      located, true);
 }
 
 bool HostFileSystem::close(FileId file) {
   const auto entry = files_.remove(file);
   // A file system may report a failed write only at a close, and closing a duplicate draws that report.
-  return entry && onDisk([entry] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; });
+  return entry && onDisk([entry] { return ::close(::fcntl(entry->descriptor.get(), F_DUPFD_CLOEXEC, 0)) == 0; },
+                         namesOf(*entry));
 }
 
 // The work reads into a buffer of its own, and writes from one, since the caller's may be gone before it ends.
@@ -166,11 +177,15 @@ platform::Presence HostFileSystem::presence(std::string_view path) {
 }
 
 bool HostFileSystem::rename(std::string_view from, std::string_view to) {
-  return onDisk([from = locate(from), to = locate(to)] { return std::rename(from.c_str(), to.c_str()) == 0; });
+  const fs::path source = locate(from), target = locate(to);
+  std::vector<fs::path> writes = namesOf(source, true);
+  if (std::ranges::find(writes, target) == writes.end()) writes.insert(writes.begin(), target);
+  return onDisk([source, target] { return std::rename(source.c_str(), target.c_str()) == 0; }, std::move(writes));
 }
 
 bool HostFileSystem::remove(std::string_view path) {
-  return onDisk([located = locate(path)] { return std::remove(located.c_str()) == 0; });
+  const fs::path located = locate(path);
+  return onDisk([located] { return std::remove(located.c_str()) == 0; }, namesOf(located, true));
 }
 
 bool HostFileSystem::makeDirectory(std::string_view path) {
@@ -178,10 +193,13 @@ bool HostFileSystem::makeDirectory(std::string_view path) {
 }
 
 bool HostFileSystem::removeTree(std::string_view path) {
-  return onDisk([tree = locate(path), folder = folder_] {
-    std::error_code error;
-    return !tree.empty() && !fs::equivalent(tree, folder, error) && fs::remove_all(tree, error) > 0 && !error;
-  });
+  const fs::path tree = locate(path);
+  return onDisk(
+      [tree, folder = folder_] {
+        std::error_code error;
+        return !tree.empty() && !fs::equivalent(tree, folder, error) && fs::remove_all(tree, error) > 0 && !error;
+      },
+      {tree});
 }
 
 bool HostFileSystem::HVDriveSpaceAvailable(uint64_t bytes) {
@@ -189,6 +207,10 @@ bool HostFileSystem::HVDriveSpaceAvailable(uint64_t bytes) {
     std::error_code error;
     return fs::space(folder, error).available >= bytes && !error;
   });
+}
+
+void HostFileSystem::replaces(std::string_view temporary, std::string_view path) {
+  if (fs::path located = locate(temporary); !located.empty()) replacing_[std::move(located)] = locate(path);
 }
 
 }  // namespace kest::host

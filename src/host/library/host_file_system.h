@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "host/kernel/descriptor.h"
@@ -23,7 +24,7 @@ class HostFileSystem final : public platform::FileSystem {
   // For what a module has left open.
   void closeAll() { files_ = {}; }
   size_t openCount() const { return files_.ids().size(); }
-  // Where each file that is open for writing lies on this machine.
+  // Where each file that is open for writing lies on this machine, after the file that it is to replace, if any.
   std::vector<std::filesystem::path> filesBeingWritten() const;
 
   FileId open(std::string_view path, platform::OpenMode mode) override;
@@ -43,25 +44,33 @@ class HostFileSystem final : public platform::FileSystem {
   bool makeDirectory(std::string_view path) override;
   bool removeTree(std::string_view path) override;
   bool HVDriveSpaceAvailable(uint64_t bytes) override;
+  void replaces(std::string_view temporary, std::string_view path) override;
 
  private:
+  struct OpenFile {
+    Descriptor descriptor;
+    std::filesystem::path path;
+    bool written;  // not only read
+  };
+
   // Runs work that touches the disk, while the other tasks go on. It may end after the task that waits for it, so it
-  // must own all that it uses.
+  // must own all that it uses. `writes` are the files that it changes.
   template <class Work>
-  auto onDisk(Work work);
+  auto onDisk(Work work, std::vector<std::filesystem::path> writes = {});
   // The same, with the file's descriptor on this machine: -1 when it is not open.
   template <class Work>
   auto onFile(FileId file, Work work);
-  struct OpenFile {
-    Descriptor descriptor;
-    std::filesystem::path written;  // empty when the file is only read
-  };
+  // What to name for work on a file: the file if the work writes it, and a temporary one, with the file that it is to
+  // replace before it, whatever the work does.
+  std::vector<std::filesystem::path> namesOf(const std::filesystem::path& path, bool written) const;
+  std::vector<std::filesystem::path> namesOf(const OpenFile& file) const { return namesOf(file.path, file.written); }
 
-  FileId adopt(Descriptor descriptor, std::filesystem::path written);
+  FileId adopt(Descriptor descriptor, std::filesystem::path path, bool written);
 
   FiberKernel& kernel_;
   std::filesystem::path folder_;
   DescriptorTable<FileId, OpenFile> files_;
+  std::map<std::filesystem::path, std::filesystem::path> replacing_;  // by each temporary file
 };
 
 }  // namespace kest::host

@@ -70,6 +70,9 @@ class FileSystem {
 
   // True when the application's drive has room for so many more bytes.
   virtual bool HVDriveSpaceAvailable(uint64_t bytes) = 0;
+  // Tells that a temporary file is to be renamed over `path` once it is whole, so that both can be named while it is
+  // not.
+  virtual void replaces(std::string_view /*temporary*/, std::string_view /*path*/) {}
 };
 
 }  // namespace kest::platform

@@ -4,6 +4,8 @@
 #include <sys/eventfd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -12,6 +14,7 @@
 namespace kest::host {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::kWaitForever;
 using platform::TaskId;
@@ -143,29 +146,62 @@ TEST_F(KernelTest, PacedTicksGoOnBesideBlockingWorkAndBusyTasks) {
   }));
 }
 
-// A disk that does not answer can hold the helper thread for good, so a task that is deleted meanwhile does not wait
-// for it. The work keeps what it owns until it ends.
-TEST_F(KernelTest, ADeletedTaskLeavesItsBlockingWorkToEndOnItsOwn) {
+// A disk that does not answer can hold the file worker for good, so a task that is deleted meanwhile does not wait for
+// it. Its piece keeps what it owns, counts as under way until it ends, and holds back what was asked for after it.
+TEST_F(KernelTest, BlockingWorkRunsInOrderAndOutlivesTheTaskThatAskedForIt) {
   queue.pace();
   const auto blocked = std::make_shared<std::atomic<bool>>(true);
-  const auto ended = std::make_shared<std::atomic<bool>>(false);
-  const TaskId task = spawn(50, [&] {
-    kernel.offload([blocked, ended] {
+  const auto order = std::make_shared<std::string>();  // only the worker writes it, one piece after another
+  const TaskId first = spawn(50, [&] {
+    kernel.offload([blocked, order] {
       for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
-      *ended = true;
+      *order += '1';
     });
     trace += 'x';
   });
   queue.runFor(10ms);
-  ASSERT_TRUE(kernel.isOffloading());
-  EXPECT_TRUE(kernel.taskDelete(task));
-  EXPECT_FALSE(*ended);
-  EXPECT_FALSE(kernel.isOffloading());
+  for (const char piece : {'2', '3'}) {
+    spawn(60, [&, piece] {
+      kernel.offload([order, piece] { *order += piece; });
+      trace += piece;
+    });
+    queue.runFor(10ms);
+  }
+  EXPECT_TRUE(kernel.taskDelete(first));
+  queue.runFor(20ms);
+  EXPECT_TRUE(kernel.isOffloading());
+  EXPECT_EQ(trace, "");
 
   *blocked = false;
-  while (!*ended) std::this_thread::sleep_for(1ms);
-  queue.runFor(10ms);
-  EXPECT_EQ(trace, "");
+  EXPECT_TRUE(queue.runUntil([&] { return !kernel.isOffloading(); }, 10s));
+  EXPECT_EQ(*order, "123");
+  EXPECT_EQ(trace, "23");
+  EXPECT_EQ(kernel.offloadsEnded(), 3u);
+}
+
+// However many tasks a stalled disk holds, and however many are deleted, the threads and descriptors stay those that
+// the kernel began with.
+TEST_F(KernelTest, AStalledDiskHoldsNoMoreThreadsThanTheKernelBegan) {
+  const auto threadsAndDescriptors = [] {
+    return std::pair(std::distance(fs::directory_iterator("/proc/self/task"), {}),
+                     std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+  };
+  const auto before = threadsAndDescriptors();
+  queue.pace();
+  const auto blocked = std::make_shared<std::atomic<bool>>(true);
+  for (int cycle = 0; cycle < 6; ++cycle) {
+    const TaskId task = spawn(50, [&] {
+      kernel.offload([blocked] {
+        for (int k = 0; k < 30'000 && *blocked; ++k) std::this_thread::sleep_for(1ms);
+      });
+    });
+    queue.runFor(10ms);
+    EXPECT_TRUE(kernel.taskDelete(task));
+  }
+  EXPECT_EQ(threadsAndDescriptors(), before);
+  *blocked = false;
+  EXPECT_TRUE(queue.runUntil([&] { return !kernel.isOffloading(); }, 10s));
+  EXPECT_EQ(kernel.offloadsEnded(), 6u);
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ PATIENCE = 120  # s
 SAVE_REQUESTED = ("run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\n"
                   "until _MASTER._SYS_INFO.EE_BUSY == 1 1\n")
 GAVE_UP = "kest: the power-off gave up, since the file work had got no further for 10 s"
+# The disk holds every write to the event log.
+EVENT_LOG_HELD = {"KEST_STALL_WRITES": "1", "KEST_STALL_NAMES": "ae_eventlog.csv"}
+# Two events in the log: "Reset command activated", of the alarms and of the shutdowns. One in the first seconds after a
+# start is ignored.
+RESET = "set board.key.RESET 1\nrun 0.5\nset board.key.RESET 0\n"
+# What the event log gets at every start, after the power-up trip.
+EVENTS_OF_A_START = ["Reset command activated", "Reset command activated", "TRIP_08:  Power Up Trip",
+                     "TRIP_01:  External Trip Input 1", "TRIP_12:  Configuration Error"]
 
 
 def kest(*arguments, script="", env=None):
@@ -147,6 +155,7 @@ class FaultyDiskTest(unittest.TestCase):
         self.temporary = self.file.with_name(self.file.name + ".tmp")
         self.stall = self.state / "stall"
         self.addCleanup(self.stall.unlink, missing_ok=True)
+        self.log = self.state / "ae_eventlog.csv"
 
     def save_hours(self, hours):
         result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\nsave\n")
@@ -156,16 +165,18 @@ class FaultyDiskTest(unittest.TestCase):
         result = kest("--script", "-", "--state", self.state, script=f"expect SYS_ID.SS_HOURS.IN == {hours}\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
 
-    def start_stalling(self, commands):
-        """A paced program whose fsync of a temporary file waits for as long as the file `stall` exists."""
+    def start_stalling(self, commands, hold=True, **faults):
+        """A paced program whose fsync of a temporary file, or what `faults` choose, waits for as long as the file
+        `stall` exists, which it does from `ready` on if `hold`."""
         program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(random.randrange(11000, 25000))],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                   env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall)))
+                                   env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall), **faults))
         self.enterContext(program)
         self.addCleanup(program.kill)
         out, errors = Lines(program.stdout), Lines(program.stderr)
         out.await_line("ready")
-        self.stall.touch()
+        if hold:
+            self.stall.touch()
         program.stdin.write(commands)
         program.stdin.flush()
         return program, out, errors
@@ -179,9 +190,11 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertLess(errors.lines.index("Save of EE file KEST700-0001_A.ee did not end in time and may be lost"),
                         errors.lines.index("tRGEnd Done"))
 
+        # The sync that the stop gave up on is still under way.
         program.send_signal(signal.SIGTERM)
         self.assertEqual(program.wait(PATIENCE), 3)
-        self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.file}"])
+        self.assertEqual(own_lines(errors.all()),
+                         [GAVE_UP, f"kest: not written: {self.file}", f"kest: not written: {self.temporary}"])
         # The file is whole, with the setting of before, whatever the sync that never ended does later.
         self.stall.unlink()
         self.assert_hours(5)
@@ -223,6 +236,61 @@ class FaultyDiskTest(unittest.TestCase):
                 self.assertEqual((result.returncode, own_lines(result.stderr.splitlines())), (0, []),
                                  result.stderr[-500:])
                 self.assert_hours(hours_after)
+
+    def test_a_write_held_over_a_stop_and_a_start_lands_before_what_the_next_module_writes(self):
+        program, out, _ = self.start_stalling(
+            "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False, **EVENT_LOG_HELD)
+        # The start's own save is over, and its events are in the log.
+        out.await_line("board.contact.1 = 0")
+        self.assertEqual(len(self.log.read_text().splitlines()), 5)
+        # A reset's events are held, and the next module finds the log without them.
+        self.stall.touch()
+        program.stdin.write(RESET + "run 2\nstop\nstart\n")
+        program.stdin.flush()
+        time.sleep(10)  # long enough for the new module to find the log and write to it, were it let
+        self.stall.unlink()
+        eventually("the events of the second start", lambda: self.log.read_text().count("Configuration Error") == 2)
+        program.stdin.write("quit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0)
+
+        lines = self.log.read_text().splitlines()
+        self.assertTrue(all(len(line.split(",")) == 5 for line in lines), lines)
+        texts = [line.split(",")[2] for line in lines]
+        resets = EVENTS_OF_A_START[:2]
+        # What was held lands in its place, whatever of it a stop lets be written.
+        self.assertEqual((texts[:5], texts[-5:]), (EVENTS_OF_A_START, EVENTS_OF_A_START), lines)
+        self.assertIn(texts[5:-5], [resets[:1], resets], lines)
+
+    def test_a_power_off_names_the_data_logs_being_replaced_and_their_temporaries(self):
+        # Also after a stop, which leaves their work under way.
+        for commands, power_off in [("", signal.SIGTERM), ("stop\nquit\n", None)]:
+            with self.subTest(commands=commands):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall = self.state / "stall"
+                logs = [self.state / "DATALOG_FAST_DLOG1.log", self.state / "TREND_DLOG1.log"]
+                program, _, errors = self.start_stalling("")
+                # Both logs write their file 1 together, about 24 s after the start.
+                eventually("a data log is written", lambda: any(log.with_suffix(".tmp").exists() for log in logs))
+                time.sleep(2)
+                program.stdin.write(commands)
+                program.stdin.flush()
+                if power_off:
+                    program.send_signal(power_off)
+                self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+                lines = own_lines(errors.all())
+                self.assertEqual(lines[:1], [GAVE_UP])
+                self.assertCountEqual(lines[1:], [f"kest: not written: {file}" for log in logs
+                                                  for file in (log, log.with_suffix(".tmp"))])
+                self.stall.unlink()
+
+    def test_a_program_that_cannot_have_its_threads_says_so(self):
+        for arguments in [[], ["--script", "-"]]:
+            with self.subTest(arguments):
+                result = kest("--state", self.state, "--port-offset", str(random.randrange(11000, 25000)),
+                              *arguments, script="quit\n", env=on_faulty_disk(KEST_FAIL_THREADS="1"))
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                self.assertRegex(result.stderr, r"\Akest: cannot start a worker thread: .+\n\Z")
 
 
 if __name__ == "__main__":
