@@ -141,8 +141,8 @@ class FaultyDiskTest(unittest.TestCase):
         self.stall = self.state / "stall"
         self.addCleanup(self.stall.unlink, missing_ok=True)
 
-    def save_hours(self, hours):
-        result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\nsave\n")
+    def save_hours(self, hours, further=""):
+        result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\n{further}save\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
 
     def assert_hours(self, hours):
@@ -165,7 +165,15 @@ class FaultyDiskTest(unittest.TestCase):
 
     def test_a_stop_ends_while_a_save_never_does_and_a_power_off_then_names_that_file(self):
         self.save_hours(5)
-        program, out, errors = self.start_stalling(SAVE_REQUESTED + "stop\nget board.contact.1\n")
+        self.assert_stop_gives_up_the_save(SAVE_REQUESTED)
+
+    def test_a_stop_ends_while_the_save_that_it_makes_itself_never_does(self):
+        # The command stays on in the file, so a stop before the terminal task's first pass makes that save itself.
+        self.save_hours(5, "set MASTER.SAVETUNES.IN_1 1\n")
+        self.assert_stop_gives_up_the_save("set SYS_ID.SS_HOURS.IN 7\n")
+
+    def assert_stop_gives_up_the_save(self, commands):
+        program, out, errors = self.start_stalling(commands + "stop\nget board.contact.1\n")
         # The stop gives the save up after a minute, and ends soon after. Then the console answers.
         out.await_line("board.contact.1 = 0", patience=150)
         errors.await_line("tRGEnd Done")
