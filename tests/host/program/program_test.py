@@ -2,6 +2,7 @@
 
 import os
 import random
+import re
 import signal
 import subprocess
 import tempfile
@@ -149,11 +150,12 @@ class FaultyDiskTest(unittest.TestCase):
         result = kest("--script", "-", "--state", self.state, script=f"expect SYS_ID.SS_HOURS.IN == {hours}\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
 
-    def start_stalling(self, commands):
-        """A paced program whose fsync of a temporary file waits for as long as the file `stall` exists."""
+    def start_stalling(self, commands, **faults):
+        """A paced program whose fsync of a temporary file, or what `faults` say, waits for as long as the file `stall`
+        exists."""
         program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(random.randrange(11000, 25000))],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                   env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall)))
+                                   env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall), **faults))
         self.enterContext(program)
         self.addCleanup(program.kill)
         out, errors = Lines(program.stdout), Lines(program.stderr)
@@ -186,6 +188,21 @@ class FaultyDiskTest(unittest.TestCase):
         # The file is whole, with the setting of before, whatever the sync that never ended does later.
         self.stall.unlink()
         self.assert_hours(5)
+
+    def test_events_that_a_stop_leaves_unwritten_are_noted(self):
+        # Each start latches the same five trips and alarms, and the first of them holds the log's writes.
+        program, out, errors = self.start_stalling("run 5\nstop\nstart\nrun 5\nget board.contact.1\n",
+                                                   KEST_STALL_WRITES="1", KEST_STALL_NAMES="ae_eventlog.csv")
+        out.await_line("board.contact.1 = 0")
+        self.stall.unlink()
+        program.stdin.write("run 5\nquit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0, errors.all()[-5:])
+
+        log = (self.state / "ae_eventlog.csv").read_text()
+        events = re.findall(r"^[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9:.]{12},[A-Z_.0-9]+,[^\n]+,,(?:1|500)$", log, re.M)
+        noted = sum(int(count) for count in re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M))
+        self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
