@@ -204,6 +204,21 @@ class FaultyDiskTest(unittest.TestCase):
         noted = sum(int(count) for count in re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M))
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
+    def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
+        # Both logs write their first file about 24 s after the start.
+        names = ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]
+        program, out, errors = self.start_stalling("", KEST_STALL_NAMES="DLOG1.tmp")
+        eventually("both prints", lambda: all((self.state / f"{name}.tmp").exists() for name in names), 60)
+        program.stdin.write("stop\nget board.contact.1\n")
+        program.stdin.flush()
+        out.await_line("board.contact.1 = 0")
+        for name in names:
+            self.assertIn(f"event 3: Print of {name}.log did not end before the stop and may be lost", errors.lines)
+        self.stall.unlink()
+        program.stdin.write("quit\n")
+        program.stdin.flush()
+        program.wait(PATIENCE)
+
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
         not end."""
