@@ -219,6 +219,19 @@ class FaultyDiskTest(unittest.TestCase):
         program.stdin.flush()
         program.wait(PATIENCE)
 
+    def test_the_console_waits_a_minute_at_most_for_a_save(self):
+        # The second waits for the first, which waits for the disk.
+        self.save_hours(5)
+        program, out, errors = self.start_stalling("set SYS_ID.SS_HOURS.IN 7\nsave\nsave\nget board.contact.1\n")
+        out.await_line("board.contact.1 = 0", patience=150)
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         ["error: expected the tunables to be saved within 60 s, found that the save goes on and may be "
+                          "lost"] * 2)
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(PATIENCE), 3)
+        self.stall.unlink()
+        self.assert_hours(5)
+
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
         not end."""
