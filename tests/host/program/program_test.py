@@ -190,16 +190,19 @@ class FaultyDiskTest(unittest.TestCase):
         self.assert_hours(5)
 
     def test_events_that_a_stop_leaves_unwritten_are_noted(self):
-        # Each start latches the same five trips and alarms, and the first of them holds the log's writes.
-        program, out, errors = self.start_stalling("run 5\nstop\nstart\nrun 5\nget board.contact.1\n",
-                                                   KEST_STALL_WRITES="1", KEST_STALL_NAMES="ae_eventlog.csv")
+        # Each start latches the same five trips and alarms, and the first of them holds the log's writes. The held
+        # write lands before the next start, so that it takes no place that the next log's writes have taken.
+        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", KEST_STALL_WRITES="1",
+                                                   KEST_STALL_NAMES="ae_eventlog.csv")
         out.await_line("board.contact.1 = 0")
         self.stall.unlink()
-        program.stdin.write("run 5\nquit\n")
+        log = self.state / "ae_eventlog.csv"
+        eventually("the held write", lambda: log.exists() and log.stat().st_size > 0)
+        program.stdin.write("start\nrun 5\nquit\n")
         program.stdin.flush()
         self.assertEqual(program.wait(PATIENCE), 0, errors.all()[-5:])
 
-        log = (self.state / "ae_eventlog.csv").read_text()
+        log = log.read_text()
         events = re.findall(r"^[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9:.]{12},[A-Z_.0-9]+,[^\n]+,,(?:1|500)$", log, re.M)
         noted = sum(int(count) for count in re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M))
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
