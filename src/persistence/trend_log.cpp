@@ -121,9 +121,9 @@ void TrendLog::print() {
   printBegun_ = printActive_ = true;
   printFailed_ = false;
   const Half half = out_.CONTINUING ? capture_.printSection() : Half::None;
-  TrendPrint print(context_, configuration_, capture_, half, in_.fileNumber, in_.stopPrint);
-  printing_ = print.fileName();
-  printFailed_ = !print.write();
+  TrendPrint trendPrint(context_, configuration_, capture_, half, in_.fileNumber, in_.stopPrint);
+  printing_ = trendPrint.fileName();
+  printFailed_ = !trendPrint.write();
   printing_.clear();
   printActive_ = false;
 }
