@@ -208,14 +208,12 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
     def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
-        # Both logs write their first file about 24 s after the start.
-        names = ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]
-        program, out, errors = self.start_stalling("", KEST_STALL_NAMES="DLOG1.tmp")
-        eventually("both prints", lambda: all((self.state / f"{name}.tmp").exists() for name in names), 60)
-        program.stdin.write("stop\nget board.contact.1\n")
-        program.stdin.flush()
+        # Both logs write their first file about 24 s after the start, and neither print ends.
+        program, out, errors = self.start_stalling(
+            "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
+            "stop\nget board.contact.1\n", KEST_STALL_NAMES="DLOG1.tmp")
         out.await_line("board.contact.1 = 0")
-        for name in names:
+        for name in ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]:
             self.assertIn(f"event 3: Print of {name}.log did not end before the stop and may be lost", errors.lines)
         self.stall.unlink()
         program.stdin.write("quit\n")
