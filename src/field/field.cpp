@@ -11,8 +11,8 @@ constexpr uint32_t kFreerunPeriodMs = 5;
 }  // namespace
 
 Field::Field(platform::Platform& services, ValueMemory& memory, const ApplicationTables& application,
-             executive::SystemState& system)
-    : platform(services), values(memory), tables(application), state(system) {}
+             executive::SystemState& system, persistence::EventLogMemory& eventLogMemory)
+    : platform(services), values(memory), tables(application), state(system), eventLog(services, eventLogMemory) {}
 
 void Field::_R10_iogather() {
   channels.gatherContactsAndCurrents();

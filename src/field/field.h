@@ -24,7 +24,7 @@ namespace kest::field {
 class Field {
  public:
   Field(platform::Platform& services, ValueMemory& memory, const ApplicationTables& application,
-        executive::SystemState& system);
+        executive::SystemState& system, persistence::EventLogMemory& eventLogMemory);
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
 
@@ -59,7 +59,7 @@ class Field {
 
   CanNetworks can{{{platform, platform.target.can, state.VmeMasterController}, values, state.AllRgExecutedwMMM}};
 
-  persistence::EventLog eventLog{platform};
+  persistence::EventLog eventLog;
   Logs logs{platform, values, tables, state};
 
  private:

@@ -31,6 +31,7 @@ enum class StartAs { SingleCpu, PairMember };
 // hands it to every new Module.
 struct Retained {
   executive::SlipMonitorMemory slipMonitor;
+  persistence::EventLogMemory eventLog;
 };
 
 // A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before
@@ -136,7 +137,7 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   executive::SystemState state_;
   platform::TaskId AppEventMonitorPID = platform::TaskId::None;
 
-  field::Field field_{platform_, values_, tables_, state_};
+  field::Field field_;
   executive::Executive executive_;
   SerialSettings serialSettings_;
   Housekeeping housekeeping_{platform_, state_, serialSettings_, *this};

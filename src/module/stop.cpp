@@ -1,4 +1,6 @@
 // tRGEnd: makes the outputs safe first, then ends everything that the start began.
+#include <algorithm>
+
 #include "generated/handles.h"
 #include "module/module.h"
 
@@ -13,6 +15,7 @@ constexpr std::string_view kRefusalText = "Can not stop. SYS_INFO->STOP_PER fiel
 constexpr uint32_t kLastFramesMs = 200;  // longer than the slowest period
 constexpr uint32_t kTasksSettleMs = 1000;
 constexpr int32_t kLongestSaveMs = 60'000;  // many times the longest that a save takes
+constexpr uint32_t kMicrosecondsPerMs = 1000;
 constexpr uint32_t kDrainPollMs = 1000;
 constexpr int kDrainPolls = 40;
 constexpr int kNetworkTaskPriority = 20;
@@ -112,14 +115,17 @@ void Module::stopServices() {
 
 // The terminal task makes the saves that the application asks for. It must not be ended in the middle of one, and one
 // that it has yet to make is made here. After that no save begins. A save that never ends is given up, since the stop
-// must end.
+// must end: the stop waits a minute in all for the save under way and the one that it makes.
 void Module::endHousekeeping() {
   // The last pass of the slowest group can ask for a save after the last tick has passed requests on, and a save
   // command given since that pass has yet to reach the request.
   state_._SYS_INFO_UPDATE_EE = values_[generated::saveRequest] || values_[generated::saveCommand];
+  const uint32_t waitBegan = platform_.kernel.HVGetTimer();
   const bool held = tunables_.holdMutexUnlessStuck(kLongestSaveMs);
   const bool saveOutstanding = housekeeping_.stop();
-  if (held && saveOutstanding) tunables_.updateHoldingMutex();
+  if (!held || !saveOutstanding) return;
+  const auto waitedMs = static_cast<int32_t>((platform_.kernel.HVGetTimer() - waitBegan) / kMicrosecondsPerMs);
+  tunables_.updateHoldingMutexUnlessStuck(std::max(kLongestSaveMs - waitedMs, 0));
 }
 
 void Module::endLastTasks() {

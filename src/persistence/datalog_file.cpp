@@ -132,6 +132,12 @@ void DatalogFile::reportFailure(PrintLocation where, std::string_view failure) {
   context_.platform.events.SendAppEvent(platform::AppEventCode::Information, failure);
 }
 
+void reportCutShort(DatalogContext& context, std::string_view fileName) {
+  context.platform.events.SendAppEvent(
+      platform::AppEventCode::Information,
+      "Print of " + std::string(fileName) + " did not end before the stop and may be lost");
+}
+
 std::string numberedStem(std::string_view name, int32_t fileNumber) {
   return HVIO_sprintf("%s%d", name, std::clamp<int32_t>(fileNumber, 1, kHighestFileNumber)).c_str();
 }

@@ -72,6 +72,9 @@ class DatalogFile {
   bool commit(std::string_view failure);
   void abandon(PrintLocation where, std::string_view failure);
 
+  // The file that the print replaces.
+  const std::string& fileName() const { return file_.name(); }
+
  private:
   static constexpr size_t kWordBytes = sizeof(uint32_t);
   static constexpr size_t kBufferWords = 128;
@@ -104,5 +107,9 @@ inline constexpr uint32_t kPrintPauseMs = 5;
 
 // `name` and the file number, which is limited to 1..5.
 std::string numberedStem(std::string_view name, int32_t fileNumber);
+
+// A stop ends a print task wherever it is, on a disk that may never answer again. The print that it cuts short leaves
+// the previous file, and this says so.
+void reportCutShort(DatalogContext& context, std::string_view fileName);
 
 }  // namespace kest::persistence

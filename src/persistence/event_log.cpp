@@ -40,7 +40,10 @@ void EventLog::start(platform::SemaphoreId app_inited) {
 
 void EventLog::stop() {
   platform_.os.HVOS_KillProcess(std::exchange(task_, platform::TaskId::None));
+  const platform::InterruptLock lock(platform_.os);
   accepting_ = false;
+  LogEventLostEvents += static_cast<uint32_t>((LogEventHead + kRingSlots - unwritten_) % kRingSlots);
+  unwritten_ = LogEventHead;
 }
 
 void EventLog::SendEventlogEntry(HVTime time, const char* descriptor) {
@@ -93,12 +96,15 @@ bool EventLog::writeEntries(FileId file) {
   bool written = true;
   for (int line = 0; written && line < kBatchLines && next != LogEventHead; ++line) {
     const Entry& entry = pLatchAEqueue[next];
+    unwritten_ = after(next);
     written = platform_.files.HVOS_WriteFile(file, lineOf(entry.time, entry.descriptor.data()).view());
     if (written) next = after(next);
   }
-  if (!platform_.files.syncFile(file)) return false;
-  LogEventTail = next;
-  return written;
+  const bool synced = platform_.files.syncFile(file);
+  // What did not reach the disk is written again.
+  if (synced) LogEventTail = next;
+  unwritten_ = LogEventTail;
+  return synced && written;
 }
 
 bool EventLog::writeLostNote(FileId file) {

@@ -12,14 +12,23 @@ namespace kest::persistence {
 // "Jan" for 1, and "???" for what is no month.
 std::string_view ToMonthString(int month);
 
+// What the log keeps from one module to the next: the events that it has lost and not yet noted, among them those that
+// a stop found in the queue.
+struct EventLogMemory {
+  uint32_t LogEventLostEvents = 0;
+};
+
 class EventLog final : public blocks::EventListLog {
  public:
   static constexpr std::string_view kFileName = "ae_eventlog.csv";
   static constexpr std::string_view kBackupName = "ae_eventlog.bak";
 
-  explicit EventLog(platform::Platform& platform) : platform_(platform) {}
+  EventLog(platform::Platform& platform, EventLogMemory& memory)
+      : platform_(platform), LogEventLostEvents(memory.LogEventLostEvents) {}
 
   void start(platform::SemaphoreId app_inited);
+  // The events that no write has been given go with the queue, and are counted as lost. A write that the task was
+  // given still ends, so its line is not counted.
   void stop();
 
   // Never waits. An event that finds the queue full, or no task behind it, is counted as lost.
@@ -52,7 +61,8 @@ class EventLog final : public blocks::EventListLog {
   std::array<Entry, kRingSlots> pLatchAEqueue{};
   size_t LogEventHead = 0;  // the slot that the next event fills
   size_t LogEventTail = 0;  // the oldest event that is not yet on the disk
-  uint32_t LogEventLostEvents = 0;
+  size_t unwritten_ = 0;    // the oldest event that no write has been given
+  uint32_t& LogEventLostEvents;
 };
 
 }  // namespace kest::persistence

@@ -45,6 +45,7 @@ void FastLog::start(platform::SemaphoreId app_inited) {
 
 void FastLog::stop() {
   os_.HVOS_KillProcess(std::exchange(task_, platform::TaskId::None));
+  if (!printing_.empty()) reportCutShort(context_, std::exchange(printing_, {}));
   ring_.reset();
 }
 
@@ -101,12 +102,14 @@ void FastLog::DATALOG_FAST_DLOG_3708(platform::SemaphoreId app_inited) {
     block_.P_ERROR = false;
     block_.P_ERROR = !print();
     block_.PRINTING = false;
+    printing_.clear();
   }
 }
 
 bool FastLog::print() {
   context_.DLogLocationVal1 = PrintLocation::Begun;
   DatalogFile file(context_, numberedStem(kFileName, block_.fileNumber));
+  printing_ = file.fileName();
   if (!file.create()) {
     context_.platform.events.SendAppEvent(platform::AppEventCode::Information,
                                           "Unable to open DATA_LOG file for writing");

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "persistence/datalog_file.h"
 #include "values/logged_value.h"
@@ -80,6 +81,7 @@ class FastLog {
   int32_t frames_ = 0;               // since the last line
   bool started_ = false;
   HVTime stoppedAt_;
+  std::string printing_;  // the file of the print under way
 };
 
 }  // namespace kest::persistence

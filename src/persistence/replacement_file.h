@@ -43,6 +43,7 @@ class ReplacementFile {
   Outcome commit(const std::function<void()>& named = {});
   void abandon();
 
+  const std::string& name() const { return name_; }
   const std::string& temporaryName() const { return temporaryName_; }
 
  private:

@@ -48,6 +48,7 @@ void TrendLog::start(platform::SemaphoreId app_inited) {
 
 void TrendLog::stop() {
   os_.HVOS_KillProcess(std::exchange(task_, platform::TaskId::None));
+  if (!printing_.empty()) reportCutShort(context_, std::exchange(printing_, {}));
   DATA_LOG_M_MEMORY_START.reset();
   DATA_LOG_M_MEMORY_SIZE = 0;
 }
@@ -120,7 +121,10 @@ void TrendLog::print() {
   printBegun_ = printActive_ = true;
   printFailed_ = false;
   const Half half = out_.CONTINUING ? capture_.printSection() : Half::None;
-  printFailed_ = !TrendPrint(context_, configuration_, capture_, half, in_.fileNumber, in_.stopPrint).write();
+  TrendPrint trendPrint(context_, configuration_, capture_, half, in_.fileNumber, in_.stopPrint);
+  printing_ = trendPrint.fileName();
+  printFailed_ = !trendPrint.write();
+  printing_.clear();
   printActive_ = false;
 }
 

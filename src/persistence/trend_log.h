@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "persistence/datalog_file.h"
 #include "persistence/trend_capture.h"
@@ -84,6 +85,7 @@ class TrendLog {
   bool printActive_ = false;
   bool printBegun_ = false;  // since the last update of the outputs, so that even a short print is shown
   bool printFailed_ = false;
+  std::string printing_;  // the file of the print under way
 };
 
 }  // namespace kest::persistence

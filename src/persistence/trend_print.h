@@ -20,6 +20,8 @@ class TrendPrint {
   // False after a report.
   bool write();
 
+  const std::string& fileName() const { return file_.fileName(); }
+
  private:
   // So many frames from the oldest on, round the end of the ring.
   struct Frames {

@@ -10,6 +10,7 @@ namespace {
 
 using platform::HVIO_sprintf;
 using platform::SemaphoreId;
+using platform::TaskId;
 
 constexpr std::string_view kDefaultCustomText = "NoVal";
 
@@ -19,6 +20,7 @@ constexpr size_t kRowsPerWrite = 201;
 constexpr uint32_t kPauseMs = 10;
 // Long enough for the slowest rate group to see the busy flag.
 constexpr uint32_t kBusyHoldMs = 200;
+constexpr uint32_t kSaverStackBytes = 8192;
 
 }  // namespace
 
@@ -47,12 +49,41 @@ bool TunablesStore::holdMutex() {
 
 bool TunablesStore::holdMutexUnlessStuck(int32_t timeoutMs) {
   if (update_ee_Mutex == SemaphoreId::None || platform_.os.HVOS_WaitSemaphore(update_ee_Mutex, timeoutMs)) return true;
-  reportError(platform_, "Save of EE file " + fileName_ + " did not end in time and may be lost");
+  reportGivenUp();
   return false;
+}
+
+bool TunablesStore::updateHoldingMutexUnlessStuck(int32_t timeoutMs) {
+  platform::Os& os = platform_.os;
+  const std::optional<int> priority = os.HVOS_GetProcessPriority(os.HVOS_GetCurrentProcessid());
+  const SemaphoreId ended = os.HVOS_CreateSemaphore("update_ee_ended", 0);
+  const auto save = [this, ended] {
+    updateHoldingMutex();
+    platform_.os.HVOS_SignalSemaphore(ended);
+  };
+  const TaskId saver = priority && ended != SemaphoreId::None
+                           ? os.HVOS_CreateProcess(save, kSaverStackBytes, *priority, "tSaveAtStop")
+                           : TaskId::None;
+  bool endedInTime = true;
+  if (saver == TaskId::None) {
+    save();  // and wait for it, as there is no other way
+  } else if (!os.HVOS_WaitSemaphore(ended, timeoutMs)) {
+    // Its file step goes on to its end, but nothing after it: the file stays whole, with the settings of before or,
+    // once renamed, of this save.
+    os.HVOS_KillProcess(saver);
+    reportGivenUp();
+    endedInTime = false;
+  }
+  os.HVOS_CloseSemaphore(ended);
+  return endedInTime;
 }
 
 void TunablesStore::releaseMutex() {
   if (update_ee_Mutex != SemaphoreId::None) platform_.os.HVOS_SignalSemaphore(update_ee_Mutex);
+}
+
+void TunablesStore::reportGivenUp() {
+  reportError(platform_, "Save of EE file " + fileName_ + " did not end in time and may be lost");
 }
 
 void TunablesStore::init_eeram() {

@@ -43,6 +43,9 @@ class TunablesStore {
   // settings may be lost. False then, and the mutex is not held.
   bool holdMutexUnlessStuck(int32_t timeoutMs);
   void releaseMutex();
+  // The same for the save that a stop makes itself, holding the mutex: it runs in a task of its own, at the caller's
+  // priority, so that one that has not ended after `timeoutMs` can be given up and its task ended. False then.
+  bool updateHoldingMutexUnlessStuck(int32_t timeoutMs);
 
   // Restores every saved value; or, without a whole file of this build, gives each its default and writes a new file.
   void init_eeram();
@@ -60,6 +63,8 @@ class TunablesStore {
   const std::string& fileName() const { return fileName_; }
 
  private:
+  void reportGivenUp();
+
   std::optional<SavedTunables> ReadEETable();
   void reportUnusable(const UnusableTunables& file);
   void restore();

@@ -191,5 +191,26 @@ TEST_F(SaveCommandAndStop, AToolsSaveCommandJustBeforeAStopIsMade) {
   }
 }
 
+// The save that the stop makes itself, for a command that the terminal task has yet to follow, is given up in the same
+// minute as one that is under way.
+TEST_F(SaveCommandAndStop, AStopGivesUpTheSaveThatItMakesAndThatDoesNotEnd) {
+  unit.queue.runFor(5s);
+  tuneHours(9);
+  controller.kernel.withhold(controller.kernel.taskNameToId("ttytask"), true);
+  slowKernel = &controller.kernel;
+  ticksPerSync = static_cast<uint32_t>(20min / host::FiberKernel::kTickPeriod);
+  slowSyncs = 0;
+  controller.call([](Module& module) {
+    const Slot command = Directory(module.tables()).resolve("MASTER.SAVETUNES.IN_1")->slot;
+    EXPECT_TRUE(module.tune(command, true));
+  });
+  const host::Time stopBegan = unit.queue.now();
+  ASSERT_TRUE(controller.stop());
+  EXPECT_EQ(slowSyncs, 1);
+  EXPECT_LT(unit.queue.now() - stopBegan, 70s);
+  EXPECT_THAT(unit.takeReports(), Contains(kLost));
+  EXPECT_EQ(hoursAfterRestart(), 4);
+}
+
 }  // namespace
 }  // namespace kest::module

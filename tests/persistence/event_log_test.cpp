@@ -42,7 +42,8 @@ struct RunningLog {
   std::string file() const { return rig.folder.read("ae_eventlog.csv"); }
 
   support::Rig rig;
-  EventLog log{rig.platform()};
+  EventLogMemory memory;
+  EventLog log{rig.platform(), memory};
 };
 
 TEST(EventLogTest, WritesWhatTheQueueHoldsAndNotesTheRest) {
@@ -67,6 +68,27 @@ TEST(EventLogTest, EventsLostWhileTheNoteIsWrittenAreNotedNextTime) {
   EXPECT_TRUE(burst);
   EXPECT_EQ(running.file(), lines(1, 100) + "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n" +
                                 lines(105, 204) + "1 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
+}
+
+// A stop ends the task while the disk holds its batch. What it had not yet written is noted by the log of the next
+// module, once that has written its own first events.
+TEST(EventLogTest, EventsThatAStopFindsUnwrittenAreNotedByTheNextLog) {
+  RunningLog running;
+  bool held = false;
+  running.rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "sync" && !std::exchange(held, true)) running.rig.kernel.taskDelay(1'000'000);
+  };
+  running.send(1, 25);
+  ASSERT_TRUE(held);
+  running.rig.run([&] { running.log.stop(); });
+
+  EventLog next{running.rig.platform(), running.memory};
+  const auto barrier = running.rig.kernel.semCCreate(1);
+  running.rig.run([&] { next.start(barrier); });
+  running.rig.spawn([&] { next.SendEventlogEntry(kTime, "SEL_26,100%s,,500"); }, 11);
+  running.rig.runFor(100ms);
+  EXPECT_EQ(running.file(),
+            lines(1, 20) + lines(26, 26) + "5 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
 
 TEST(EventLogTest, RotatesAtTheLimitAndStartsANewLineAfterATornOne) {

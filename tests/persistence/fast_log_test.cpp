@@ -137,6 +137,32 @@ TEST_F(FastLogTest, AStoppedPrintKeepsThePreviousFile) {
   EXPECT_FALSE(rig.folder.has("DATALOG_FAST_DLOG1.tmp"));
 }
 
+// The stop ends the task wherever it is: here with the disk holding the print's sync. A print that has ended is no
+// matter.
+TEST_F(FastLogTest, AStopThatCutsAPrintShortSaysSo) {
+  record(100);
+  printed();
+  rig.run([&] { log.stop(); });
+  EXPECT_THAT(rig.events(), ElementsAre());
+
+  rig.run([&] {
+    EXPECT_TRUE(log.allocate());
+    log.start(rig.kernel.semCCreate(1));
+  });
+  rig.runFor(1s);
+  rig.folder.write("DATALOG_FAST_DLOG1.log", "previous");
+  bool held = false;
+  rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "sync" && !std::exchange(held, true)) rig.kernel.taskDelay(1'000'000);
+  };
+  pressPrint();
+  ASSERT_TRUE(held);
+  rig.run([&] { log.stop(); });
+  EXPECT_THAT(rig.events(),
+              ElementsAre(event(3, "Print of DATALOG_FAST_DLOG1.log did not end before the stop and may be lost")));
+  EXPECT_EQ(rig.folder.read("DATALOG_FAST_DLOG1.log"), "previous");
+}
+
 TEST_F(FastLogTest, EveryFailedPrintSaysSo) {
   record(100);
   for (size_t after = 1;; ++after) {  // the first operation only looks for a leftover

@@ -12,6 +12,9 @@ namespace {
 
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
 constexpr int kSynopsisWidth = 34;
+// No longer than a stop waits for a save: a disk that has stopped answering must not hold the console.
+constexpr Time kPatience = std::chrono::minutes(1);
+constexpr std::string_view kPatienceText = " within 60 s";
 
 }  // namespace
 
@@ -66,12 +69,17 @@ void Console::names(Arguments arguments) {
   if (listed == 0 && !arguments.empty()) throw Mistake("a name that begins with " + arguments[0].shown(), "none");
 }
 
-// A power-off while a command waits lets its task go on, and says itself what has come of it.
+// A power-off while a command waits lets its task go on, and says itself what has come of it. So does a command that
+// has waited too long.
 void Console::save(Arguments) {
   requireStarted(controller_);
   using persistence::Saved;
   const auto saved = std::make_shared<Saved>(Saved::No);
-  if (!controller_.call([saved](module::Module& module) { *saved = module.update_ee(); }) && ended()) return;
+  if (!controller_.call([saved](module::Module& module) { *saved = module.update_ee(); }, kPatience)) {
+    if (ended()) return;
+    throw Mistake(std::string("the tunables to be saved").append(kPatienceText),
+                  "that the save goes on and may be lost");
+  }
   if (*saved == Saved::No) throw Mistake("the tunables to be saved", "that their file could not be written");
   if (*saved == Saved::NotDurably) {
     throw Mistake("the tunables to be saved", "that their file was written but may not survive a power cut");
@@ -110,8 +118,9 @@ void Console::call(Arguments arguments) {
       numbers.reals.at(k) = std::get<float>(parseValue(given[k], ValueType::Real));
     }
   }
-  if (!controller_.call([function = *function, numbers](module::Module&) { function.call(numbers); }) && !ended()) {
-    throw Mistake(arguments[0].text + " to return", "that it did not");
+  if (!controller_.call([function = *function, numbers](module::Module&) { function.call(numbers); }, kPatience) &&
+      !ended()) {
+    throw Mistake(arguments[0].text + " to return" + std::string(kPatienceText), "that it goes on and may be lost");
   }
 }
 

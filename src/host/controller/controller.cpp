@@ -64,10 +64,11 @@ bool Controller::stop() {
   return *result == Result::Done;
 }
 
-bool Controller::call(std::function<void(module::Module&)> body) {
+bool Controller::call(std::function<void(module::Module&)> body, Time patience) {
   finishRestart();
+  const Time began = kernel.queue().now();
   return kernel.call([this, body = std::move(body)] { body(*module_); }, kLongestCall, FiberKernel::kCallerPriority,
-                     [this] { return isSwitchedOff(); });
+                     [this, began, patience] { return isSwitchedOff() || kernel.queue().now() - began >= patience; });
 }
 
 void Controller::finishRestart() {

@@ -53,8 +53,8 @@ class Controller {
   bool start();  // a new module, once the last has stopped
   bool stop();
   // Runs `body` in a task, as the platform's shell would. False when it did not return: then, if the power went off
-  // first, the task goes on, so a body that a power-off may leave must own all that it uses.
-  bool call(std::function<void(module::Module&)> body);
+  // first or it has taken `patience`, the task goes on, so a body that may be left so must own all that it uses.
+  bool call(std::function<void(module::Module&)> body, Time patience = EventQueue::kNever);
   // The module can ask to be stopped and started anew. This lets time pass until that is over, or the power goes off.
   void finishRestart();
   bool isSwitchedOff() const { return switchedOff_ && switchedOff_(); }

@@ -2,6 +2,7 @@
 
 import os
 import random
+import re
 import signal
 import subprocess
 import tempfile
@@ -157,8 +158,8 @@ class FaultyDiskTest(unittest.TestCase):
         self.addCleanup(self.stall.unlink, missing_ok=True)
         self.log = self.state / "ae_eventlog.csv"
 
-    def save_hours(self, hours):
-        result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\nsave\n")
+    def save_hours(self, hours, further=""):
+        result = kest("--script", "-", "--state", self.state, script=f"set SYS_ID.SS_HOURS.IN {hours}\n{further}save\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
 
     def assert_hours(self, hours):
@@ -183,7 +184,15 @@ class FaultyDiskTest(unittest.TestCase):
 
     def test_a_stop_ends_while_a_save_never_does_and_a_power_off_then_names_that_file(self):
         self.save_hours(5)
-        program, out, errors = self.start_stalling(SAVE_REQUESTED + "stop\nget board.contact.1\n")
+        self.assert_stop_gives_up_the_save(SAVE_REQUESTED)
+
+    def test_a_stop_ends_while_the_save_that_it_makes_itself_never_does(self):
+        # The command stays on in the file, so a stop before the terminal task's first pass makes that save itself.
+        self.save_hours(5, "set MASTER.SAVETUNES.IN_1 1\n")
+        self.assert_stop_gives_up_the_save("set SYS_ID.SS_HOURS.IN 7\n")
+
+    def assert_stop_gives_up_the_save(self, commands):
+        program, out, errors = self.start_stalling(commands + "stop\nget board.contact.1\n")
         # The stop gives the save up after a minute, and ends soon after. Then the console answers.
         out.await_line("board.contact.1 = 0", patience=150)
         errors.await_line("tRGEnd Done")
@@ -196,6 +205,50 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual(own_lines(errors.all()),
                          [GAVE_UP, f"kest: not written: {self.file}", f"kest: not written: {self.temporary}"])
         # The file is whole, with the setting of before, whatever the sync that never ended does later.
+        self.stall.unlink()
+        self.assert_hours(5)
+
+    def test_events_that_a_stop_leaves_unwritten_are_noted(self):
+        # Each start latches the same five trips and alarms, and the first of them holds the log's writes. The held
+        # write lands before the next start, so that it takes no place that the next log's writes have taken.
+        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", KEST_STALL_WRITES="1",
+                                                   KEST_STALL_NAMES="ae_eventlog.csv")
+        out.await_line("board.contact.1 = 0")
+        self.stall.unlink()
+        log = self.state / "ae_eventlog.csv"
+        eventually("the held write", lambda: log.exists() and log.stat().st_size > 0)
+        program.stdin.write("start\nrun 5\nquit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0, errors.all()[-5:])
+
+        log = log.read_text()
+        events = re.findall(r"^[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9:.]{12},[A-Z_.0-9]+,[^\n]+,,(?:1|500)$", log, re.M)
+        noted = sum(int(count) for count in re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M))
+        self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
+
+    def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
+        # Both logs write their first file about 24 s after the start, and neither print ends.
+        program, out, errors = self.start_stalling(
+            "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
+            "stop\nget board.contact.1\n", KEST_STALL_NAMES="DLOG1.tmp")
+        out.await_line("board.contact.1 = 0")
+        for name in ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]:
+            self.assertIn(f"event 3: Print of {name}.log did not end before the stop and may be lost", errors.lines)
+        self.stall.unlink()
+        program.stdin.write("quit\n")
+        program.stdin.flush()
+        program.wait(PATIENCE)
+
+    def test_the_console_waits_a_minute_at_most_for_a_save(self):
+        # The second waits for the first, which waits for the disk.
+        self.save_hours(5)
+        program, out, errors = self.start_stalling("set SYS_ID.SS_HOURS.IN 7\nsave\nsave\nget board.contact.1\n")
+        out.await_line("board.contact.1 = 0", patience=150)
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         ["error: expected the tunables to be saved within 60 s, found that the save goes on and may be "
+                          "lost"] * 2)
+        program.send_signal(signal.SIGTERM)
+        self.assertEqual(program.wait(PATIENCE), 3)
         self.stall.unlink()
         self.assert_hours(5)
 
@@ -254,13 +307,16 @@ class FaultyDiskTest(unittest.TestCase):
         program.stdin.flush()
         self.assertEqual(program.wait(PATIENCE), 0)
 
-        lines = self.log.read_text().splitlines()
+        notes = [line for line in self.log.read_text().splitlines() if "LATCH_AE events were not captured" in line]
+        lines = [line for line in self.log.read_text().splitlines() if line not in notes]
         self.assertTrue(all(len(line.split(",")) == 5 for line in lines), lines)
         texts = [line.split(",")[2] for line in lines]
         resets = EVENTS_OF_A_START[:2]
-        # What was held lands in its place, whatever of it a stop lets be written.
+        # What was held lands in its place, whatever of it a stop lets be written, and the rest is counted.
         self.assertEqual((texts[:5], texts[-5:]), (EVENTS_OF_A_START, EVENTS_OF_A_START), lines)
         self.assertIn(texts[5:-5], [resets[:1], resets], lines)
+        lost = sum(int(note.split()[0]) for note in notes)
+        self.assertEqual(len(texts[5:-5]) + lost, len(resets), notes)
 
     def test_a_power_off_names_the_data_logs_being_replaced_and_their_temporaries(self):
         # Also after a stop, which leaves their work under way.
