@@ -220,6 +220,36 @@ TEST_F(GeneratorOnGrid, ADroopSettingWrittenOverModbusLowersTheLoadOnItsCommand)
   EXPECT_EQ(inputRegister(kDroop), 1200);
 }
 
+// The second auxiliary loop has commands of its own, 50 above those of the first: 84 raises its setpoint at 5 a second,
+// 83 lowers it.
+TEST_F(Plant, TheSecondAuxiliaryLoopsSetpointMovesOnItsOwnCommands) {
+  enum { kLowerFirst = 33, kRaiseFirst, kLowerSecond = 83, kRaiseSecond };
+  commission();
+  script(R"(set CNFG_AI.AI_03.QT_AI_FUNCT 10
+            set board.analog_in.3 12
+            set CNFG_AUX2.QT_USE_AUX 1
+            set CNFG_AUX2.QT_SP_INI 50
+            save
+            stop
+            start
+            run 21
+            expect AUX2_SETPT.SETPT.RAMP == 50)");
+  connect(Link::Tcp);
+  command(kRaiseFirst);
+  command(kLowerFirst);
+  EXPECT_EQ(real("AUX2_SETPT.SETPT.RAMP"), 50);
+  setCoil(kRaiseSecond, true);
+  poll(2s);
+  setCoil(kRaiseSecond, false);
+  poll(1s);
+  EXPECT_NEAR(real("AUX2_SETPT.SETPT.RAMP"), 60, 1);
+  setCoil(kLowerSecond, true);
+  poll(1s);
+  setCoil(kLowerSecond, false);
+  poll(1s);
+  EXPECT_NEAR(real("AUX2_SETPT.SETPT.RAMP"), 55, 1);
+}
+
 TEST_F(Plant, ATripInTwoStepsMustBeConfirmedWithinFiveSeconds) {
   commission();
   script("set S_PORT_1.S5.IN 1");
