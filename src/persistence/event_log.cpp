@@ -111,11 +111,15 @@ bool EventLog::writeLostNote(FileId file) {
   const uint32_t lost = LogEventLostEvents;
   if (lost == 0 || !empty()) return true;
   const auto note = HVIO_sprintf("%d LATCH_AE events were not captured in \"%s\"\n", lost, kFileName);
-  if (!platform_.files.HVOS_WriteFile(file, note.view()) || !platform_.files.syncFile(file)) return false;
-  // More may have been lost while the note was written.
+  {
+    // Taken off before the write, since a stop that comes meanwhile lets the note land. More may be lost meanwhile.
+    const platform::InterruptLock lock(platform_.os);
+    LogEventLostEvents -= lost;
+  }
+  if (platform_.files.HVOS_WriteFile(file, note.view()) && platform_.files.syncFile(file)) return true;
   const platform::InterruptLock lock(platform_.os);
-  LogEventLostEvents -= lost;
-  return true;
+  LogEventLostEvents += lost;
+  return false;
 }
 
 }  // namespace kest::persistence

@@ -91,6 +91,28 @@ TEST(EventLogTest, EventsThatAStopFindsUnwrittenAreNotedByTheNextLog) {
             lines(1, 20) + lines(26, 26) + "5 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
 
+// The note that a stop finds on its way to the disk still lands, so the next log does not count those losses again.
+TEST(EventLogTest, ANoteThatAStopFindsUnwrittenIsNotMadeAgain) {
+  RunningLog running;
+  const std::string note = "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n";
+  bool held = false;
+  running.rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "sync" && running.file().ends_with(note) && !std::exchange(held, true)) {
+      running.rig.kernel.taskDelay(1'000'000);
+    }
+  };
+  running.send(1, 103);
+  ASSERT_TRUE(held);
+  running.rig.run([&] { running.log.stop(); });
+
+  EventLog next{running.rig.platform(), running.memory};
+  const auto barrier = running.rig.kernel.semCCreate(1);
+  running.rig.run([&] { next.start(barrier); });
+  running.rig.spawn([&] { next.SendEventlogEntry(kTime, "SEL_104,100%s,,500"); }, 11);
+  running.rig.runFor(100ms);
+  EXPECT_EQ(running.file(), lines(1, 100) + note + lines(104, 104));
+}
+
 TEST(EventLogTest, RotatesAtTheLimitAndStartsANewLineAfterATornOne) {
   RunningLog running;
   const std::string torn(511'999, 'x');
