@@ -252,6 +252,36 @@ class FaultyDiskTest(unittest.TestCase):
         self.stall.unlink()
         self.assert_hours(5)
 
+    def test_the_console_waits_a_minute_at_most_for_a_start_and_lets_nothing_run_beside_it(self):
+        # The stop leaves a write of the event log held, and the next start reads the tunables behind it. Then either
+        # the power goes off, or the disk answers.
+        for disk_answers in [False, True]:
+            with self.subTest(disk_answers=disk_answers):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall = self.state / "stall"
+                program, out, errors = self.start_stalling(
+                    "run 5\nstop\nstart\nstop\nsave\nstart\nget board.contact.1\n", **EVENT_LOG_HELD)
+                out.await_line("board.contact.1 = 0", patience=150)
+                self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                                 ["error: expected the module to start within 60 s, found that the start goes on and "
+                                  "its save may be lost",
+                                  "error: expected a started module, found one whose start goes on",
+                                  "error: expected a started module, found one whose start goes on",
+                                  "error: expected a stopped module, found one whose start goes on"])
+                if not disk_answers:
+                    program.send_signal(signal.SIGTERM)
+                    self.assertEqual(program.wait(PATIENCE), 3)
+                    self.assertEqual(own_lines(errors.all()),
+                                     [GAVE_UP, f"kest: not written: {self.state / 'ae_eventlog.csv'}"])
+                    continue
+                # The start ends, and the next stop is that of a module that runs.
+                self.stall.unlink()
+                eventually("the start", lambda: errors.lines.count("state 9: Application is running") == 2)
+                program.stdin.write("stop\nquit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
+                self.assertEqual(errors.all().count("tRGEnd Done"), 2)
+
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
         not end."""
