@@ -112,14 +112,20 @@ PowerOff Controller::powerOff() {
   const persistence::Saved saved = module_->saveProgress();
   if (saved != persistence::Saved::Yes) {
     (saved == persistence::Saved::NotDurably ? off.notDurable : off.unwritten)
-        .push_back(fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
+        .push_back(inRoot(module_->tunablesFile()));
   }
   if (!off.finished) {
     // Each once, in the order of the work: a file may have several steps queued, and be open besides.
     for (const auto& file : fileSystem.filesBeingWritten()) nameOnce(off.unwritten, file);
     for (const auto& file : kernel.filesOffloaded()) nameOnce(off.unwritten, file);
   }
+  // Lost events, such as those that a stop found unwritten, are noted only by a later write of the log.
+  if (retained_.eventLog.LogEventLostEvents > 0) nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
   return off;
+}
+
+std::filesystem::path Controller::inRoot(std::string_view file) const {
+  return fileSystem.locate(std::string(platform::kApplicationRoot).append("/").append(file));
 }
 
 LibraryOptions Controller::listeningForRestart(LibraryOptions options) {

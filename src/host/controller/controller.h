@@ -35,8 +35,8 @@ struct ControllerOptions {
 struct PowerOff {
   bool finished = true;
   // The files that it knows to be unfinished where it gave up (open for writing, or with work queued or under way, the
-  // file that a temporary one is to replace first), and the tunables when their last save failed or was given up by a
-  // stop.
+  // file that a temporary one is to replace first), the tunables when their last save failed or was given up by a
+  // stop, and the event log when it has lost events that it has yet to note.
   std::vector<std::filesystem::path> unwritten;
   std::vector<std::filesystem::path> notDurable;  // those that have their new content, but not yet for sure
 };
@@ -84,6 +84,8 @@ class Controller {
   void beginRestart();
   void loadModule();
   module::Result startModule();
+  // Where a file of the application's root lies on this machine.
+  std::filesystem::path inRoot(std::string_view file) const;
   void reclaim();
 
   executive::Site site_;
