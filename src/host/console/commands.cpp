@@ -15,6 +15,7 @@ constexpr int kSynopsisWidth = 34;
 // No longer than a stop waits for a save: a disk that has stopped answering must not hold the console.
 constexpr Time kPatience = std::chrono::minutes(1);
 constexpr std::string_view kPatienceText = " within 60 s";
+constexpr std::string_view kStarting = "one whose start goes on";
 
 }  // namespace
 
@@ -95,8 +96,15 @@ void Console::stop(Arguments) {
 
 void Console::start(Arguments) {
   controller_.finishRestart();
-  if (controller_.isStarted()) throw Mistake("a stopped module", "a started one");
-  if (!controller_.start() && !ended()) throw Mistake("the module to start", "that it failed");
+  if (controller_.isStarted()) {
+    throw Mistake("a stopped module", controller_.isStarting() ? kStarting : "a started one");
+  }
+  if (controller_.start(kPatience) || ended()) return;
+  if (controller_.isStarting()) {
+    throw Mistake(std::string("the module to start").append(kPatienceText),
+                  "that the start goes on and its save may be lost");
+  }
+  throw Mistake("the module to start", "that it failed");
 }
 
 void Console::call(Arguments arguments) {

@@ -42,6 +42,7 @@ size_t editDistance(std::string_view from, std::string_view to) {
 
 void requireStarted(Controller& controller) {
   controller.finishRestart();
+  if (controller.isStarting()) throw Mistake("a started module", "one whose start goes on");
   if (!controller.isStarted()) throw Mistake("a started module", "a stopped one");
 }
 

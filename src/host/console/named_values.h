@@ -10,7 +10,7 @@
 
 namespace kest::host {
 
-// Lets a restart end. Throws Mistake if the module is then stopped.
+// Lets a restart end. Throws Mistake if the module is then stopped, or its start goes on.
 void requireStarted(Controller& controller);
 
 // One of the two is set. It stays good when the module is replaced.

@@ -44,16 +44,17 @@ Controller::~Controller() {
   reclaim();
 }
 
-bool Controller::start() {
+bool Controller::start(Time patience) {
   finishRestart();
   if (isStarted()) return false;
   loadModule();
   const auto result = std::make_shared<Result>(Result::Failed);
-  call([result](module::Module& module) { *result = module.tRGStart(); });
+  call([this, result](module::Module&) { *result = startModule(); }, patience);
   return *result == Result::Done;
 }
 
 bool Controller::stop() {
+  if (isStarting()) return false;
   const auto result = std::make_shared<Result>(Result::Failed);
   call([this, result](module::Module& module) {
     restarting_ = true;  // a request that comes now is too late
@@ -111,14 +112,20 @@ PowerOff Controller::powerOff() {
   const persistence::Saved saved = module_->saveProgress();
   if (saved != persistence::Saved::Yes) {
     (saved == persistence::Saved::NotDurably ? off.notDurable : off.unwritten)
-        .push_back(fileSystem.locate(std::string(platform::kApplicationRoot) + "/" + module_->tunablesFile()));
+        .push_back(inRoot(module_->tunablesFile()));
   }
   if (!off.finished) {
     // Each once, in the order of the work: a file may have several steps queued, and be open besides.
     for (const auto& file : fileSystem.filesBeingWritten()) nameOnce(off.unwritten, file);
     for (const auto& file : kernel.filesOffloaded()) nameOnce(off.unwritten, file);
   }
+  // Lost events, such as those that a stop found unwritten, are noted only by a later write of the log.
+  if (retained_.eventLog.LogEventLostEvents > 0) nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
   return off;
+}
+
+std::filesystem::path Controller::inRoot(std::string_view file) const {
+  return fileSystem.locate(std::string(platform::kApplicationRoot).append("/").append(file));
 }
 
 LibraryOptions Controller::listeningForRestart(LibraryOptions options) {
@@ -129,12 +136,13 @@ LibraryOptions Controller::listeningForRestart(LibraryOptions options) {
   return options;
 }
 
+// A request that comes while the module starts is too late, as is one during a stop.
 void Controller::beginRestart() {
-  if (std::exchange(restarting_, true)) return;
+  if (isStarting() || std::exchange(restarting_, true)) return;
   const auto startAnew = [this] {
     loadModule();
     kernel.taskSpawn("tRestart", FiberKernel::kCallerPriority, 0, [this] {
-      module_->tRGStart();
+      startModule();
       restarting_ = false;
     });
   };
@@ -150,6 +158,12 @@ void Controller::loadModule() {
   const platform::Target target{kernel, library, fileSystem, sockets, serialPort, board, can};
   module_ = std::make_unique<module::Module>(target, generated::tables(), program_, site_, retained_);
   ++loads_;
+}
+
+// In the task that runs it.
+Result Controller::startModule() {
+  startTask_ = kernel.taskIdSelf();
+  return module_->tRGStart();
 }
 
 // Takes back whatever a module still holds.

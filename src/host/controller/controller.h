@@ -35,8 +35,8 @@ struct ControllerOptions {
 struct PowerOff {
   bool finished = true;
   // The files that it knows to be unfinished where it gave up (open for writing, or with work queued or under way, the
-  // file that a temporary one is to replace first), and the tunables when their last save failed or was given up by a
-  // stop.
+  // file that a temporary one is to replace first), the tunables when their last save failed or was given up by a
+  // stop, and the event log when it has lost events that it has yet to note.
   std::vector<std::filesystem::path> unwritten;
   std::vector<std::filesystem::path> notDurable;  // those that have their new content, but not yet for sure
 };
@@ -50,8 +50,12 @@ class Controller {
   Controller& operator=(const Controller&) = delete;
 
   // These let time pass until they are done. False when the module refuses or fails, or the power goes off first.
-  bool start();  // a new module, once the last has stopped
+  // A new module, once the last has stopped. False too when the start has taken `patience`: then it goes on.
+  bool start(Time patience = EventQueue::kNever);
   bool stop();
+  // Until the module's start has returned, also one that its caller has stopped waiting for. Meanwhile nothing else
+  // may stop, start or call the module.
+  bool isStarting() const { return kernel.taskIdVerify(startTask_); }
   // Runs `body` in a task, as the platform's shell would. False when it did not return: then, if the power went off
   // first or it has taken `patience`, the task goes on, so a body that may be left so must own all that it uses.
   bool call(std::function<void(module::Module&)> body, Time patience = EventQueue::kNever);
@@ -79,6 +83,9 @@ class Controller {
   LibraryOptions listeningForRestart(LibraryOptions options);
   void beginRestart();
   void loadModule();
+  module::Result startModule();
+  // Where a file of the application's root lies on this machine.
+  std::filesystem::path inRoot(std::string_view file) const;
   void reclaim();
 
   executive::Site site_;
@@ -89,6 +96,7 @@ class Controller {
   std::unique_ptr<module::Module> module_;
   uint64_t loads_ = 0;  // of a module
   bool restarting_ = false;
+  platform::TaskId startTask_ = platform::TaskId::None;
   // For a power-off: the load of the module whose saves a task has been asked to hold, and of the one whose it holds.
   uint64_t savesToHold_ = 0;
   uint64_t savesHeld_ = 0;

@@ -252,6 +252,50 @@ class FaultyDiskTest(unittest.TestCase):
         self.stall.unlink()
         self.assert_hours(5)
 
+    def test_the_console_waits_a_minute_at_most_for_a_start_and_lets_nothing_run_beside_it(self):
+        # The stop leaves a write of the event log held, and the next start reads the tunables behind it. Then either
+        # the power goes off, or the disk answers.
+        for disk_answers in [False, True]:
+            with self.subTest(disk_answers=disk_answers):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "run 5\nstop\nstart\nstop\nsave\nstart\nget board.contact.1\n", **EVENT_LOG_HELD)
+                out.await_line("board.contact.1 = 0", patience=150)
+                self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                                 ["error: expected the module to start within 60 s, found that the start goes on and "
+                                  "its save may be lost",
+                                  "error: expected a started module, found one whose start goes on",
+                                  "error: expected a started module, found one whose start goes on",
+                                  "error: expected a stopped module, found one whose start goes on"])
+                if not disk_answers:
+                    program.send_signal(signal.SIGTERM)
+                    self.assertEqual(program.wait(PATIENCE), 3)
+                    self.assertEqual(own_lines(errors.all()),
+                                     [GAVE_UP, f"kest: not written: {self.log}"])
+                    continue
+                # The start ends, and the next stop is that of a module that runs, whose log has noted what the last
+                # stop dropped.
+                self.stall.unlink()
+                eventually("the start", lambda: errors.lines.count("state 9: Application is running") == 2)
+                eventually("the note of lost events", lambda: "were not captured" in self.log.read_text())
+                program.stdin.write("stop\nquit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
+                self.assertEqual(errors.all().count("tRGEnd Done"), 2)
+
+    def test_a_power_off_names_the_event_log_that_has_lost_events_unnoted(self):
+        # As above, the stop drops what the log has queued behind the held write, and no later log notes it.
+        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", **EVENT_LOG_HELD)
+        out.await_line("board.contact.1 = 0")
+        self.stall.unlink()
+        eventually("the held write", lambda: self.log.exists() and self.log.stat().st_size > 0)
+        program.stdin.write("quit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+        self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
+        self.assertNotIn("not captured", self.log.read_text())
+
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
         not end."""
