@@ -39,7 +39,9 @@ def on_faulty_disk(**faults):
 
 
 def own_lines(errors):
-    return [line for line in errors if line.startswith("kest: ")]
+    """The program's own lines, but for a port that another test's program happens to hold."""
+    return [line for line in errors
+            if line.startswith("kest: ") and not re.match(r"kest: cannot open (TCP|UDP) port ", line)]
 
 
 def eventually(what, condition, patience=PATIENCE):
