@@ -7,6 +7,7 @@ namespace {
 
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr int32_t kFirstYearOf1900s = 80;
+constexpr uint32_t kNanosecondsPerMicrosecond = 1000;
 
 void replace(int16_t& field, std::optional<int32_t> value) {
   if (value) field = static_cast<int16_t>(*value);
@@ -18,7 +19,7 @@ uint32_t Clock::zoneSeconds() const { return static_cast<uint32_t>(saturate(Glob
 
 HVTime Clock::get_time_posix() const {
   const TimeOfDay now = kernel_.clockGetTime();
-  return {now.seconds + zoneSeconds(), now.nanoseconds / 1000};
+  return {now.seconds + zoneSeconds(), now.nanoseconds / kNanosecondsPerMicrosecond};
 }
 
 TimeFields Clock::get_time() const {
