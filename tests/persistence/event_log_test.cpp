@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "persistence/tune_log.h"
 #include "support/rig.h"
 
@@ -40,10 +42,20 @@ struct RunningLog {
     rig.runFor(100ms);
   }
   std::string file() const { return rig.folder.read("ae_eventlog.csv"); }
+  // After a stop: the log of the next module, with the memory of this one, writes one event.
+  void restartWith(int event) {
+    next = std::make_unique<EventLog>(rig.platform(), memory);
+    const auto barrier = rig.kernel.semCCreate(1);
+    rig.run([&] { next->start(barrier); });
+    rig.spawn([=, this] { next->SendEventlogEntry(kTime, ("SEL_" + std::to_string(event) + ",100%s,,500").c_str()); },
+              11);
+    rig.runFor(100ms);
+  }
 
   support::Rig rig;
   EventLogMemory memory;
   EventLog log{rig.platform(), memory};
+  std::unique_ptr<EventLog> next;
 };
 
 TEST(EventLogTest, WritesWhatTheQueueHoldsAndNotesTheRest) {
@@ -82,11 +94,7 @@ TEST(EventLogTest, EventsThatAStopFindsUnwrittenAreNotedByTheNextLog) {
   ASSERT_TRUE(held);
   running.rig.run([&] { running.log.stop(); });
 
-  EventLog next{running.rig.platform(), running.memory};
-  const auto barrier = running.rig.kernel.semCCreate(1);
-  running.rig.run([&] { next.start(barrier); });
-  running.rig.spawn([&] { next.SendEventlogEntry(kTime, "SEL_26,100%s,,500"); }, 11);
-  running.rig.runFor(100ms);
+  running.restartWith(26);
   EXPECT_EQ(running.file(),
             lines(1, 20) + lines(26, 26) + "5 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
@@ -105,11 +113,7 @@ TEST(EventLogTest, ANoteThatAStopFindsUnwrittenIsNotMadeAgain) {
   ASSERT_TRUE(held);
   running.rig.run([&] { running.log.stop(); });
 
-  EventLog next{running.rig.platform(), running.memory};
-  const auto barrier = running.rig.kernel.semCCreate(1);
-  running.rig.run([&] { next.start(barrier); });
-  running.rig.spawn([&] { next.SendEventlogEntry(kTime, "SEL_104,100%s,,500"); }, 11);
-  running.rig.runFor(100ms);
+  running.restartWith(104);
   EXPECT_EQ(running.file(), lines(1, 100) + note + lines(104, 104));
 }
 
