@@ -163,6 +163,28 @@ TEST_F(StartStopTest, TheResetEventStartsANewModule) {
   EXPECT_FALSE(controller.module().platform().outputLock.Query_IOLOCK());
 }
 
+TEST_F(StartStopTest, AResetThatComesDuringAStartOrAStopIsIgnored) {
+  const auto resetSoon = [&] {
+    unit.queue.post(300ms, [&] {
+      controller.kernel.taskSpawn("tReset", host::FiberKernel::kCallerPriority, 0, [&] {
+        controller.module().platform().events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
+      });
+    });
+  };
+  resetSoon();
+  ASSERT_TRUE(controller.start());
+  unit.queue.runFor(10s);
+  EXPECT_THAT(states(),
+              ElementsAre("state 8: Application is initializing", "state 3: CPU footprint 1000-0001-A (VxWorks 6.9)",
+                          "state 3: Bdx Forge Version : 1.04-2", "state 9: Application is running"));
+  permitStop();
+  resetSoon();
+  ASSERT_TRUE(controller.stop());
+  unit.queue.runFor(10s);
+  EXPECT_FALSE(controller.isStarted());
+  EXPECT_THAT(states(), ElementsAre("state 17: Application is stopping", "state 10: Application is stopped"));
+}
+
 TEST(RestartTest, FiftyRestartsLeakNothing) {
   const Program program = support::idleProgram();
   support::Unit unit({.program = &program, .network = {.enabled = true}});

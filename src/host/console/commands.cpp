@@ -95,7 +95,7 @@ void Console::stop(Arguments) {
 }
 
 void Console::start(Arguments) {
-  controller_.finishRestart();
+  if (controller_.isRestarting()) throw Mistake("a stopped module", kRestarting);
   if (controller_.isStarted()) {
     throw Mistake("a stopped module", controller_.isStarting() ? kStarting : "a started one");
   }

@@ -41,7 +41,7 @@ size_t editDistance(std::string_view from, std::string_view to) {
 }  // namespace
 
 void requireStarted(Controller& controller) {
-  controller.finishRestart();
+  if (controller.isRestarting()) throw Mistake("a started module", kRestarting);
   if (controller.isStarting()) throw Mistake("a started module", "one whose start goes on");
   if (!controller.isStarted()) throw Mistake("a started module", "a stopped one");
 }

@@ -10,7 +10,11 @@
 
 namespace kest::host {
 
-// Lets a restart end. Throws Mistake if the module is then stopped, or its start goes on.
+// What the console finds while a restart goes on. It does not wait for the restart, which takes as long as the disk
+// does.
+inline constexpr std::string_view kRestarting = "one whose restart goes on";
+
+// Throws Mistake if the module is stopped, or a restart or its start goes on.
 void requireStarted(Controller& controller);
 
 // One of the two is set. It stays good when the module is replaced.

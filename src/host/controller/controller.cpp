@@ -57,9 +57,9 @@ bool Controller::stop() {
   if (isStarting()) return false;
   const auto result = std::make_shared<Result>(Result::Failed);
   call([this, result](module::Module& module) {
-    restarting_ = true;  // a request that comes now is too late
+    stopping_ = true;  // a request that comes now is too late
     *result = module.tRGEnd();
-    restarting_ = false;
+    stopping_ = false;
   });
   if (*result == Result::Done) reclaim();
   return *result == Result::Done;
@@ -138,7 +138,7 @@ LibraryOptions Controller::listeningForRestart(LibraryOptions options) {
 
 // A request that comes while the module starts is too late, as is one during a stop.
 void Controller::beginRestart() {
-  if (isStarting() || std::exchange(restarting_, true)) return;
+  if (isStarting() || stopping_ || std::exchange(restarting_, true)) return;
   const auto startAnew = [this] {
     loadModule();
     kernel.taskSpawn("tRestart", FiberKernel::kCallerPriority, 0, [this] {

@@ -61,6 +61,8 @@ class Controller {
   bool call(std::function<void(module::Module&)> body, Time patience = EventQueue::kNever);
   // The module can ask to be stopped and started anew. This lets time pass until that is over, or the power goes off.
   void finishRestart();
+  // From the module's request until the new module's start has returned, or the stop was refused.
+  bool isRestarting() const { return restarting_; }
   bool isSwitchedOff() const { return switchedOff_ && switchedOff_(); }
   // Locks the outputs and halts the application, then lets a save or another file that is being written be finished.
   // No save begins after that. It waits as long as the disk gets on, but gives up once one step of the work has taken
@@ -96,6 +98,7 @@ class Controller {
   std::unique_ptr<module::Module> module_;
   uint64_t loads_ = 0;  // of a module
   bool restarting_ = false;
+  bool stopping_ = false;  // a stop that a caller waits for
   platform::TaskId startTask_ = platform::TaskId::None;
   // For a power-off: the load of the module whose saves a task has been asked to hold, and of the one whose it holds.
   uint64_t savesToHold_ = 0;

@@ -141,6 +141,34 @@ TEST_F(ConsoleTest, ARestartKeepsBoardInputsButNoUnsavedSetting) {
   }
 }
 
+// A restart that the module asks for may wait on the disk for any time, so nothing that needs the module waits for it.
+TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGet) {
+  unit.controller.module().values()[module::systemInfo().permissive] = true;
+  EXPECT_EQ(answer("run 1"), "");
+  unit.controller.call([](module::Module& module) {
+    module.platform().events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
+  });
+  ASSERT_TRUE(unit.queue.runUntil([&] { return unit.controller.isRestarting(); }, 1s));
+  const std::string refused = "expected a started module, found one whose restart goes on";
+  const std::pair<std::string, std::string> dialogue[] = {
+      {"set CNFG_SIO.COMM1_PORT.BAUD 9", refused},
+      {"save", refused},
+      {"call CanOpenImageDump 2", refused},
+      {"stop", refused},
+      {"start", "expected a stopped module, found one whose restart goes on"},
+      {"get CNFG_SIO.COMM1_PORT.BAUD", "CNFG_SIO.COMM1_PORT.BAUD = 8\n"},
+  };
+  const Time refusedAt = unit.queue.now();
+  for (const auto& [line, expected] : dialogue) EXPECT_EQ(answer(line), expected) << line;
+  EXPECT_EQ(unit.queue.now(), refusedAt);
+
+  ASSERT_TRUE(unit.queue.runUntil([&] { return !unit.controller.isRestarting(); }, 30s));
+  EXPECT_TRUE(unit.controller.isStarted());
+  for (const char* line : {"set CNFG_SIO.COMM1_PORT.BAUD 9", "expect CNFG_SIO.COMM1_PORT.BAUD == 9"}) {
+    EXPECT_EQ(answer(line), "") << line;
+  }
+}
+
 TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
   unit.controller.module().values()[module::systemInfo().permissive] = true;
   EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");

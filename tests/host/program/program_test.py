@@ -5,11 +5,15 @@ import random
 import re
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import unittest
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parents[2] / "service"))
+from service_client import OK, Client, text  # noqa: E402
 
 KEST = os.environ["KEST"]
 PATIENCE = 120  # s
@@ -50,6 +54,18 @@ def eventually(what, condition, patience=PATIENCE):
         if time.monotonic() > deadline:
             raise AssertionError(f"not within {patience} s: {what}")
         time.sleep(0.05)
+
+
+def session_with(address):
+    """A tool's session, once the service port answers."""
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        try:
+            return Client(address)
+        except ConnectionError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
 
 
 class Lines:
@@ -171,7 +187,8 @@ class FaultyDiskTest(unittest.TestCase):
     def start_stalling(self, commands, hold=True, **faults):
         """A paced program whose fsync of a temporary file, or what `faults` choose, waits for as long as the file
         `stall` exists, which it does from `ready` on if `hold`."""
-        program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(random.randrange(11000, 25000))],
+        self.port_offset = random.randrange(11000, 25000)
+        program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(self.port_offset)],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                    env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall), **faults))
         self.enterContext(program)
@@ -285,6 +302,46 @@ class FaultyDiskTest(unittest.TestCase):
                 program.stdin.flush()
                 self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
                 self.assertEqual(errors.all().count("tRGEnd Done"), 2)
+
+    def test_the_console_refuses_at_once_while_a_tools_restart_goes_on(self):
+        # A tool shuts the control down and resets it. The restart's stop leaves a write of the event log held, and its
+        # start reads the tunables behind it. Then the disk answers.
+        engineer = ("engineer", "a password")
+        subprocess.run([KEST, "account", "add", engineer[0], "11", "--state", self.state], input=engineer[1] + "\n",
+                       text=True, check=True, capture_output=True)
+        program, out, errors = self.start_stalling("", **EVENT_LOG_HELD)
+        address = ("127.0.0.1", self.port_offset + 666)
+        tool = session_with(address)
+        self.addCleanup(tool.close)
+        self.assertEqual(tool.request(0x61, text(engineer[0]) + text(engineer[1]))[0], OK)
+        eventually("the shutdown is accepted", lambda: tool.request(0x11)[0] == OK)
+        eventually("the outputs are locked", lambda: tool.results(0x12) == b"\1")
+        tool.results(0x10)
+        # The reset takes effect at the next connect.
+        self.addCleanup(session_with(address).close)
+        errors.await_line("tRGEnd Done")
+        eventually("the restart's start", lambda: errors.lines.count("state 8: Application is initializing") == 2)
+
+        commands = ["set SYS_ID.SS_HOURS.IN 7", "save", "start", "call GetCountNumWrites", "stop",
+                    "get board.contact.1"]
+        program.stdin.write("\n".join(commands) + "\n")
+        program.stdin.flush()
+        out.await_line("board.contact.1 = 0")
+        restarting = "one whose restart goes on"
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         [f"error: expected a started module, found {restarting}"] * 2
+                         + [f"error: expected a stopped module, found {restarting}"]
+                         + [f"error: expected a started module, found {restarting}"] * 2)
+
+        # Once the restart has ended, and its log has noted what the stop dropped, the console is at work again.
+        self.stall.unlink()
+        eventually("the restart", lambda: errors.lines.count("state 9: Application is running") == 2)
+        eventually("the note of lost events", lambda: "were not captured" in self.log.read_text())
+        program.stdin.write("set SYS_ID.SS_HOURS.IN 7\nsave\nquit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
+        self.assertEqual(len([line for line in errors.all() if line.startswith("error")]), 5)
+        self.assert_hours(7)
 
     def test_a_power_off_names_the_event_log_that_has_lost_events_unnoted(self):
         # As above, the stop drops what the log has queued behind the held write, and no later log notes it.
