@@ -5,6 +5,11 @@
 
 namespace kest::executive {
 
+LoadMeter::LoadMeter(TaskTimes& times, ValueMemory& values, const LoadValues& published, Site site)
+    : times_(times), values_(values), published_(published), site_(site) {
+  if (site_ == Site::OnTarget) values_[published_.M_TOT_LOAD] = kLeastOnTarget;
+}
+
 void LoadMeter::tick() {
   if (++TimeOutTimer < kWindowTicks) return;
   TimeOutTimer = 0;
@@ -28,7 +33,7 @@ void LoadMeter::publishTotal() {
   for (const auto group : published_.groups) sum += values_[group];
   int32_t& total = values_[published_.M_TOT_LOAD];
   // A fast processor measures 0, which must not read as a missing turbine.
-  total = std::max(isPercentage(sum) ? sum : total, 1);
+  total = std::max(isPercentage(sum) ? sum : total, kLeastOnTarget);
 }
 
 }  // namespace kest::executive

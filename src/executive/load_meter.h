@@ -12,8 +12,9 @@ enum class Site { OnTarget, OffTarget };
 
 class LoadMeter {
  public:
-  LoadMeter(TaskTimes& times, ValueMemory& values, const LoadValues& published, Site site)
-      : times_(times), values_(values), published_(published), site_(site) {}
+  // On target the figure is 1 until the first window closes: nothing measured yet must not read as a missing turbine in
+  // the application's first frames.
+  LoadMeter(TaskTimes& times, ValueMemory& values, const LoadValues& published, Site site);
 
   // For the least urgent task, once in every tick in which it gets the processor.
   void countIdleTick() { ++FR_LooperCount; }
@@ -22,6 +23,7 @@ class LoadMeter {
 
  private:
   static constexpr int32_t kWindowTicks = 402;
+  static constexpr int32_t kLeastOnTarget = 1;
 
   void publishGroupsAndIdleTime();
   void publishTotal();

@@ -171,10 +171,13 @@ TEST_F(ExecutiveTest, ASlipEndsTheReleasesAndLocksTheOutputsAtTheMonitorsTwelfth
   EXPECT_EQ(rig.console, "\n\nRateGroup Slip #20\n\n\n");
 }
 
-TEST_F(ExecutiveTest, OnTargetTheTotalLoadIsAtLeast1OnceAWindowHasClosed) {
+// Nothing is measured until the first window closes, and that must not read as a missing turbine.
+TEST_F(ExecutiveTest, OnTargetTheTotalLoadIsAtLeast1FromTheStart) {
   start(Site::OnTarget);
+  ASSERT_TRUE(releaseTicks.empty());
+  EXPECT_EQ(values[kInfo.loads.M_TOT_LOAD], 1);
   rig.runFor(400 * kTick);
-  EXPECT_EQ(values[kInfo.loads.M_TOT_LOAD], 0);
+  EXPECT_EQ(values[kInfo.loads.M_TOT_LOAD], 1);
   rig.runFor(kTick);
   EXPECT_EQ(values[kInfo.loads.M_TOT_LOAD], 1);
   rig.runFor(402 * kTick);

@@ -157,6 +157,27 @@ class ProgramTest(unittest.TestCase):
                 program.send_signal(power_off)
                 self.assertEqual(program.wait(PATIENCE), 0)
 
+    def test_only_a_desk_permits_the_simulator_from_the_first_frame_of_every_start(self):
+        # The first load is measured 2 s into a start, so the button is pressed and the permissive watched before that.
+        samples = 30
+        press_and_watch = ("set SPEED_SIM.INTERNAL_SIM.IN_1 1\n"
+                           + "get MASTER.NO_HARDWARE.EQ IFACE_MODE.SIM_PERM.B_NAME\nrun 0.1\n" * samples
+                           + "get SPEED_SIM.SIM_MODE_ACTS.B_NAME\n")
+        for site, desk in [((), 0), (("--off-target",), 1)]:
+            for restart in ["", "run 3\nstop\nstart\n"]:
+                with self.subTest(site=site, restart=restart):
+                    self.state = self.enterContext(tempfile.TemporaryDirectory())
+                    program = self.start_paced(*site)
+                    program.stdin.write(restart + press_and_watch)
+                    program.stdin.flush()
+                    answers = [int(program.stdout.readline().split(" = ")[1]) for _ in range(2 * samples + 1)]
+                    hardware, permitted, simulating = answers[0:-1:2], answers[1::2], answers[-1]
+                    # The 80 ms group sees the figure through a copy, so on a desk its permissive comes a little later.
+                    self.assertEqual((set(hardware), set(permitted[samples // 2:]), simulating), ({desk}, {desk}, desk))
+                    if not desk:
+                        self.assertEqual(set(permitted), {0})
+                    program.kill()
+
     def test_a_script_that_ends_in_the_middle_of_a_save_lets_it_finish(self):
         self.assertEqual(kest("--script", "-", "--state", self.state, script=SAVE_REQUESTED).returncode, 0)
         result = kest("--script", "-", "--state", self.state, script="expect SYS_ID.SS_HOURS.IN == 7\n")
