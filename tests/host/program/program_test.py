@@ -104,6 +104,25 @@ class ProgramTest(unittest.TestCase):
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertRegex(result.stderr, r"\Akest: .+\n\Z")
 
+    def test_a_bad_option_is_named_as_typed(self):
+        near, far = os.openpty()
+        for end in (near, far):
+            self.addCleanup(os.close, end)
+        terminal = os.ttyname(far)
+        wrong_word = "kest: expected an option or account add (see --help), found "
+        offset = "kest: --port-offset: expected a whole number from 0 to 60000, found "
+        for arguments, line in [
+                (["--scrpt", "x"], wrong_word + '"--scrpt"'),
+                (["acount", "add", "bob", "3"], wrong_word + '"acount"'),
+                (["--script", "-", "extra", "more"], wrong_word + '"extra"'),
+                (["--port-offset", "abc"], offset + '"abc"'),
+                (["--port-offset", "60001"], offset + '"60001"'),
+                (["--can", f"3={terminal}", "--can", f"3={terminal}"],
+                 f'kest: --can: expected one device for network 3, found "3={terminal}"')]:
+            with self.subTest(arguments):
+                result = kest(*arguments)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", line + "\n"))
+
     def test_account_names_its_only_subcommand(self):
         for arguments, found in [("account remove engineer", '"remove"'), ("account", "none")]:
             with self.subTest(arguments):
