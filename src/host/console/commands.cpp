@@ -90,7 +90,8 @@ void Console::save(Arguments) {
 void Console::stop(Arguments) {
   requireStarted(controller_);
   if (!controller_.stop() && !ended()) {
-    throw Mistake("the module to stop", "that the application withholds its stop permissive");
+    throw Mistake("the module to stop",
+                  "that the application withholds its stop permissive: trip the turbine and wait for a standstill");
   }
 }
 

@@ -108,7 +108,9 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"jump\x01", "expected a command (see help), found \"jump\\x01\""},
       {"call nothing", "expected a shell function (see help), found nothing"},
       {"start", "expected a stopped module, found a started one"},
-      {"stop", "expected the module to stop, found that the application withholds its stop permissive"},
+      {"stop",
+       "expected the module to stop, found that the application withholds its stop permissive: trip the turbine and "
+       "wait for a standstill"},
   };
   for (const auto& [line, expected] : dialogue) EXPECT_EQ(answer(line), expected) << line;
   EXPECT_THAT(answer("get board.estop board.estopp"),
