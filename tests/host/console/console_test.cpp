@@ -154,7 +154,8 @@ TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
   EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
   failFolderSyncs = true;
   EXPECT_EQ(answer("save"),
-            "expected the tunables to be saved, found that their file was written but may not survive a power cut");
+            "expected the tunables to be saved, found that their file was written but may not survive a power cut: "
+            "Input/output error");
   failFolderSyncs = false;
   for (const char* line : {"stop", "start", "expect CNFG_SIO.COMM1_PORT.BAUD == 9"})
     EXPECT_EQ(answer(line), "") << line;
