@@ -18,31 +18,38 @@ bool ReplacementFile::create(platform::FileMode mode) {
     files_.HVOS_CloseFile(leftover);
     files_.HVOS_DeleteFile(temporaryName_);
   }
+  files_.clearFailure();  // a leftover that is not there is no failure
   file_ = files_.HVOS_CreateFileWrite(temporaryName_, mode);
-  good_ = file_ != FileId::None;
+  good_ = noted(file_ != FileId::None);
   return good_;
 }
 
 bool ReplacementFile::write(std::span<const uint8_t> bytes) {
-  good_ = good_ && files_.HVOS_WriteFile(file_, bytes);
+  good_ = good_ && noted(files_.HVOS_WriteFile(file_, bytes));
   return good_;
 }
 
 ReplacementFile::Outcome ReplacementFile::commit(const std::function<void()>& named) {
-  const bool synced = good_ && files_.syncFile(file_);
-  const bool flushed = files_.HVOS_CloseFile(std::exchange(file_, FileId::None)) && synced;
-  if (!flushed || !files_.HVOS_RenameFile(temporaryName_, name_)) {
+  const bool synced = good_ && noted(files_.syncFile(file_));
+  const bool flushed = noted(files_.HVOS_CloseFile(std::exchange(file_, FileId::None))) && synced;
+  if (!flushed || !noted(files_.HVOS_RenameFile(temporaryName_, name_))) {
     files_.HVOS_DeleteFile(temporaryName_);
     return flushed ? Outcome::NotRenamed : Outcome::NotFlushed;
   }
   if (named) named();
   // Until the folder is on the disk too, a power cut can bring the old file back.
-  return files_.syncDirectory(folder()) ? Outcome::Replaced : Outcome::NotSynced;
+  return noted(files_.syncDirectory(folder())) ? Outcome::Replaced : Outcome::NotSynced;
 }
 
 void ReplacementFile::abandon() {
   files_.HVOS_CloseFile(std::exchange(file_, FileId::None));
   files_.HVOS_DeleteFile(temporaryName_);
+}
+
+bool ReplacementFile::noted(bool done) {
+  if (!done && failure_.empty()) failure_ = files_.lastFailure();
+  files_.clearFailure();
+  return done;
 }
 
 std::string_view ReplacementFile::folder() const {

@@ -45,15 +45,20 @@ class ReplacementFile {
 
   const std::string& name() const { return name_; }
   const std::string& temporaryName() const { return temporaryName_; }
+  // Why the first step that failed did so, in the system's words; empty when it gave no reason.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::string_view folder() const;
+  // Takes the system's reason for a step that failed at once, and clears it for the next step.
+  bool noted(bool done);
 
   platform::Files& files_;
   const std::string name_;
   const std::string temporaryName_;
   platform::FileId file_ = platform::FileId::None;
   bool good_ = false;
+  std::string failure_;
 };
 
 }  // namespace kest::persistence

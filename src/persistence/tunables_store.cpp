@@ -185,10 +185,11 @@ bool TunablesStore::CheckCurves() {
 Saved TunablesStore::WriteEETable() {
   dirty_ = true;
   progress_ = Saved::No;
+  failure_.clear();
   ReplacementFile file(platform_.files, fileName_, fileName_ + ".tmp");
   // The operator's password is among the values.
   if (!file.create(platform::FileMode::OwnerOnly)) {
-    reportError(platform_, "Error opening EE FileName " + file.temporaryName());
+    reportFailedStep("Error opening EE FileName " + file.temporaryName(), file);
     return Saved::No;
   }
   if (!(haveRoom() && WriteEEFileHeading(file) && writeRows(file) && writeSystemInformation(file) &&
@@ -257,12 +258,17 @@ Saved TunablesStore::commit(ReplacementFile& file) {
   switch (outcome) {
     case Replaced: return Saved::Yes;
     case NotSynced:
-      reportError(platform_, "Error syncing the folder of EE file " + fileName_);
+      reportFailedStep("Error syncing the folder of EE file " + fileName_, file);
       return Saved::NotDurably;
-    case NotFlushed: reportError(platform_, "Error closing EE file " + file.temporaryName()); return Saved::No;
-    case NotRenamed: reportError(platform_, "Error renaming EE file " + file.temporaryName()); return Saved::No;
+    case NotFlushed: reportFailedStep("Error closing EE file " + file.temporaryName(), file); return Saved::No;
+    case NotRenamed: reportFailedStep("Error renaming EE file " + file.temporaryName(), file); return Saved::No;
   }
   return Saved::No;
+}
+
+void TunablesStore::reportFailedStep(std::string_view text, const ReplacementFile& file) {
+  failure_ = file.failure();
+  reportError(platform_, failure_.empty() ? std::string(text) : std::string(text).append(": ").append(failure_));
 }
 
 bool TunablesStore::checkWrite(bool written, std::string_view entryKind) {

@@ -59,6 +59,9 @@ class TunablesStore {
   // What the last save has come to, and so far when it has not ended (or never will, since a stop gave it up): No
   // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any.
   Saved progress() const { return progress_; }
+  // Why the file step of the last save that did not end well failed, in the system's words; empty when the system gave
+  // no reason, or the save found no fault.
+  const std::string& failure() const { return failure_; }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -82,6 +85,8 @@ class TunablesStore {
   bool UpdatePersistantCurves(ReplacementFile& file);
   Saved commit(ReplacementFile& file);
   bool checkWrite(bool written, std::string_view entryKind);
+  // Reports the failed step, with the system's reason after the text when it gave one.
+  void reportFailedStep(std::string_view text, const ReplacementFile& file);
 
   void pauseEvery(size_t rows, size_t row);
   std::vector<float> liveCurveValues() const;
@@ -97,6 +102,7 @@ class TunablesStore {
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
   Saved progress_ = Saved::Yes;
+  std::string failure_;
 };
 
 }  // namespace kest::persistence

@@ -79,6 +79,10 @@ class Files {
   bool HVOS_CreateDirectory(std::string_view path);
   bool HVOS_DeleteDirectory(std::string_view path);
   bool HVOS_DriveSpaceAvailable(uint64_t bytes, bool ramDrive = false);
+  // Why the calling task's last call that failed did so, since it last cleared it, in the system's words; empty when
+  // the system gave no reason.
+  std::string lastFailure() const { return fileSystem_.lastFailure(); }
+  void clearFailure() { fileSystem_.clearFailure(); }
 
  private:
   FileId open(std::string_view path, OpenMode mode);

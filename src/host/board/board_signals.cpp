@@ -1,10 +1,20 @@
 #include "host/board/board_signals.h"
 
+#include <limits>
+
+#include "drivers/analog_inputs.h"
+
 namespace kest::host {
 namespace {
 
-// Both lie well beyond what the board measures.
-constexpr float kMaxCurrentMa = 1000.0f;
+// What the converter's signed word reaches, rounded inwards: a current beyond would read as the end of the range.
+constexpr float kLowestCurrentMa = -1.13f;
+constexpr float kHighestCurrentMa = 26.13f;
+static_assert(drivers::kAnalogInMiddleMa + std::numeric_limits<int16_t>::min() * drivers::kAnalogInSlope <=
+                  kLowestCurrentMa &&
+              drivers::kAnalogInMiddleMa + std::numeric_limits<int16_t>::max() * drivers::kAnalogInSlope >=
+                  kHighestCurrentMa);
+// Well beyond what the board measures.
 constexpr float kMaxFrequencyHz = 1e6f;
 
 std::string numbered(std::string_view family, int index) {
@@ -24,7 +34,7 @@ std::vector<BoardSignal> signalsOf(IoBoard& board) {
   }
   for (int k = 0; k < drivers::kAnalogInputs; ++k) {
     signals.push_back({numbered("analog_in", k), Real, bind_front(&IoBoard::analogIn, &board, k),
-                       bind_front(&IoBoard::setAnalogIn, &board, k), -kMaxCurrentMa, kMaxCurrentMa});
+                       bind_front(&IoBoard::setAnalogIn, &board, k), kLowestCurrentMa, kHighestCurrentMa});
   }
   for (int k = 0; k < drivers::kSpeedChannels; ++k) {
     signals.push_back({numbered("probe", k), Real, bind_front(&IoBoard::probe, &board, k),

@@ -75,22 +75,30 @@ void Console::names(Arguments arguments) {
 void Console::save(Arguments) {
   requireStarted(controller_);
   using persistence::Saved;
-  const auto saved = std::make_shared<Saved>(Saved::No);
-  if (!controller_.call([saved](module::Module& module) { *saved = module.update_ee(); }, kPatience)) {
+  const auto saved = std::make_shared<std::pair<Saved, std::string>>(Saved::No, "");
+  const auto save = [saved](module::Module& module) {
+    saved->first = module.update_ee();
+    saved->second = module.saveFailure();
+  };
+  if (!controller_.call(save, kPatience)) {
     if (ended()) return;
     throw Mistake(std::string("the tunables to be saved").append(kPatienceText),
                   "that the save goes on and may be lost");
   }
-  if (*saved == Saved::No) throw Mistake("the tunables to be saved", "that their file could not be written");
-  if (*saved == Saved::NotDurably) {
-    throw Mistake("the tunables to be saved", "that their file was written but may not survive a power cut");
+  const std::string reason = saved->second.empty() ? "" : ": " + saved->second;
+  if (saved->first == Saved::No) {
+    throw Mistake("the tunables to be saved", "that their file could not be written" + reason);
+  }
+  if (saved->first == Saved::NotDurably) {
+    throw Mistake("the tunables to be saved", "that their file was written but may not survive a power cut" + reason);
   }
 }
 
 void Console::stop(Arguments) {
   requireStarted(controller_);
   if (!controller_.stop() && !ended()) {
-    throw Mistake("the module to stop", "that the application withholds its stop permissive");
+    throw Mistake("the module to stop",
+                  "that the application withholds its stop permissive: trip the turbine and wait for a standstill");
   }
 }
 

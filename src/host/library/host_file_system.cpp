@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <system_error>
+#include <type_traits>
 
 namespace kest::host {
 namespace {
@@ -20,9 +22,10 @@ constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kDirectoryMode = 0755;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
+// A descriptor that is not open leaves errno to the call that failed to open it.
 std::optional<struct stat> statusOf(int fd) {
   struct stat status {};
-  return ::fstat(fd, &status) == 0 ? std::optional(status) : std::nullopt;
+  return fd >= 0 && ::fstat(fd, &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
 // Refuses all but plain files: a pipe, say, would hold its reader for ever.
@@ -50,12 +53,30 @@ std::optional<Count> countOf(int64_t result) {
   return result >= 0 ? std::optional(static_cast<Count>(result)) : std::nullopt;
 }
 
+template <class Result>
+bool isFailure(const Result& result) {
+  if constexpr (std::is_same_v<Result, platform::Presence>) {
+    return result == platform::Presence::Unknown;
+  } else {
+    return !static_cast<bool>(result);
+  }
+}
+
 }  // namespace
 
+// The errno is the worker's, and is taken there.
 template <class Work>
 auto HostFileSystem::onDisk(Work work, std::vector<fs::path> writes) {
   kernel_.deliverDueTick();
-  return kernel_.offload(std::move(work), std::move(writes));
+  auto [result, error] = kernel_.offload(
+      [work = std::move(work)] {
+        errno = 0;
+        auto done = work();
+        return std::pair(std::move(done), errno);
+      },
+      std::move(writes));
+  if (isFailure(result) && error != 0) noteFailure(error);
+  return std::move(result);
 }
 
 // The work shares the file, so that its descriptor cannot be closed and reused while the work may still use it.
@@ -131,7 +152,13 @@ std::optional<size_t> HostFileSystem::read(FileId file, std::span<uint8_t> buffe
 
 std::optional<size_t> HostFileSystem::write(FileId file, std::span<const uint8_t> data) {
   return onFile(file, [bytes = std::vector(data.begin(), data.end())](int fd) {
-    return countOf<size_t>(::write(fd, bytes.data(), bytes.size()));
+    size_t moved = 0;
+    while (moved < bytes.size()) {
+      const auto count = countOf<size_t>(::write(fd, bytes.data() + moved, bytes.size() - moved));
+      if (!count) return count;
+      moved += *count;
+    }
+    return std::optional(moved);
   });
 }
 
@@ -207,6 +234,16 @@ bool HostFileSystem::HVDriveSpaceAvailable(uint64_t bytes) {
     std::error_code error;
     return fs::space(folder, error).available >= bytes && !error;
   });
+}
+
+void HostFileSystem::noteFailure(int error) {
+  std::erase_if(failures_, [this](const auto& entry) { return !kernel_.taskIdVerify(entry.first); });
+  failures_[kernel_.taskIdSelf()] = error;
+}
+
+std::string HostFileSystem::lastFailure() const {
+  const auto failure = failures_.find(kernel_.taskIdSelf());
+  return failure == failures_.end() ? std::string() : std::generic_category().message(failure->second);
 }
 
 void HostFileSystem::replaces(std::string_view temporary, std::string_view path) {

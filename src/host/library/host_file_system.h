@@ -31,6 +31,7 @@ class HostFileSystem final : public platform::FileSystem {
   FileId create(std::string_view path, platform::FileMode mode) override;
   bool close(FileId file) override;
   std::optional<size_t> read(FileId file, std::span<uint8_t> buffer) override;
+  // A write that cannot move all the data is an error, so that the system says why.
   std::optional<size_t> write(FileId file, std::span<const uint8_t> data) override;
   std::optional<uint64_t> seek(FileId file, platform::SeekTo origin, int64_t offset) override;
   std::optional<platform::FileStatus> status(FileId file) override;
@@ -45,6 +46,8 @@ class HostFileSystem final : public platform::FileSystem {
   bool removeTree(std::string_view path) override;
   bool HVDriveSpaceAvailable(uint64_t bytes) override;
   void replaces(std::string_view temporary, std::string_view path) override;
+  std::string lastFailure() const override;
+  void clearFailure() override { failures_.erase(kernel_.taskIdSelf()); }
 
  private:
   struct OpenFile {
@@ -66,11 +69,13 @@ class HostFileSystem final : public platform::FileSystem {
   std::vector<std::filesystem::path> namesOf(const OpenFile& file) const { return namesOf(file.path, file.written); }
 
   FileId adopt(Descriptor descriptor, std::filesystem::path path, bool written);
+  void noteFailure(int error);
 
   FiberKernel& kernel_;
   std::filesystem::path folder_;
   DescriptorTable<FileId, OpenFile> files_;
   std::map<std::filesystem::path, std::filesystem::path> replacing_;  // by each temporary file
+  std::map<platform::TaskId, int> failures_;                          // the errno of each task's last failed call
 };
 
 }  // namespace kest::host

@@ -21,7 +21,7 @@ struct Given {
   std::string state;
   bool offTarget = false;
   std::string listen = "127.0.0.1";
-  int portOffset = kDefaultPortOffset;
+  std::string portOffset = std::to_string(kDefaultPortOffset);
   std::vector<std::string> peers;
   std::string serial;
   std::vector<std::string> can;
@@ -63,9 +63,21 @@ const std::string& terminal(const std::string& option, const std::string& path) 
   return path;
 }
 
+int portOffset(const std::string& given) {
+  int offset = 0;
+  if (!CLI::detail::lexical_cast(given, offset) || offset < 0 || offset > kHighestPortOffset) {
+    refuse("--port-offset", "a whole number from 0 to " + std::to_string(kHighestPortOffset), given);
+  }
+  return offset;
+}
+
 void addCanDevice(ControllerOptions& controller, const std::string& device) {
   if (!device.starts_with("1=") && !device.starts_with("3=")) refuse("--can", "1=PATH or 3=PATH", device);
-  controller.canDevices[device.front() - '0'] = terminal("--can", device.substr(2));
+  const int network = device.front() - '0';
+  if (controller.canDevices.contains(network)) {
+    refuse("--can", "one device for network " + std::to_string(network), device);
+  }
+  controller.canDevices[network] = terminal("--can", device.substr(2));
 }
 
 ControllerOptions controllerOptions(const Given& given, bool scripted, bool connected) {
@@ -79,7 +91,7 @@ ControllerOptions controllerOptions(const Given& given, bool scripted, bool conn
       .stateFolder = given.state.empty() && !scripted ? "state" : given.state,
       .site = given.offTarget || scripted ? executive::Site::OffTarget : executive::Site::OnTarget,
       .epoch = scripted ? Time(FiberKernel::kDefaultEpoch) : std::chrono::system_clock::now().time_since_epoch(),
-      .network = {.enabled = connected, .listenAddress = *listenAddress, .portOffset = given.portOffset}};
+      .network = {.enabled = connected, .listenAddress = *listenAddress, .portOffset = portOffset(given.portOffset)}};
   controller.network.warn = [](std::string_view line) {
     std::cerr << "kest: " << line << (line.ends_with('\n') ? "" : "\n");
   };
@@ -98,9 +110,7 @@ void declareOptions(CLI::App& app, Options& options, Given& given) {
       ->option_text("DIR");
   app.add_flag("--off-target", given.offTarget, "Tell the application that no turbine is attached");
   app.add_option("--listen", given.listen, "Address of the ports (127.0.0.1)")->option_text("ADDRESS");
-  app.add_option("--port-offset", given.portOffset, "Added to every port (10000)")
-      ->check(CLI::Range(0, kHighestPortOffset))
-      ->option_text("N");
+  app.add_option("--port-offset", given.portOffset, "Added to every port (10000)")->option_text("N");
   app.add_option("--peer", given.peers, "Where connections to a configured address may go")
       ->allow_extra_args(false)
       ->option_text("A.B.C.D=HOST:PORT");
@@ -126,6 +136,13 @@ void requireAccountSubcommand(const CLI::App& app) {
   refuse("account", "the subcommand add", words.front());
 }
 
+// The first as typed: the words after it may be wrong only because of it.
+[[noreturn]] void refuseFirstExtra(const CLI::App& app) {
+  const std::vector<std::string> words = app.remaining(true);
+  throw std::runtime_error("expected an option or account add (see --help), found \"" +
+                           (words.empty() ? std::string() : words.front()) + "\"");
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, const char* const* argv) {
@@ -143,7 +160,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv) {
     return std::nullopt;
   } catch (const CLI::ExtrasError&) {
     if (accountWithoutAdd()) requireAccountSubcommand(app);
-    throw;
+    refuseFirstExtra(app);
   }
   if (accountWithoutAdd()) requireAccountSubcommand(app);
   if (options.script && *options.script != "-" &&

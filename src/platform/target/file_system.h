@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kest::platform {
@@ -73,6 +74,10 @@ class FileSystem {
   // Tells that a temporary file is to be renamed over `path` once it is whole, so that both can be named while it is
   // not.
   virtual void replaces(std::string_view /*temporary*/, std::string_view /*path*/) {}
+  // Why the calling task's last call that failed did so, in the system's words (as "No space left on device"), since
+  // it last cleared it; empty when the system gave no reason. A call that succeeds leaves it as it is.
+  virtual std::string lastFailure() const { return {}; }
+  virtual void clearFailure() {}
 };
 
 }  // namespace kest::platform

@@ -94,6 +94,12 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"expect ALARMS.ALM_FO.IN_1 == \"" + std::string(38, 'x') + "\"", ""},
       {"expect ALARMS.ALM_FO.IN_1 != \"" + std::string(39, 'x') + "\"", ""},
       {"set board.estop 2", "expected 0 or 1, found 2"},
+      {"set board.contact.20 -1", "expected 0 or 1, found -1"},
+      {"set board.key.RESET 0.5", "expected 0 or 1, found 0.5"},
+      {"set board.analog_in.8 -5", "expected -1.13 to 26.13 for board.analog_in.8, found -5"},
+      {"set board.analog_in.8 1000", "expected -1.13 to 26.13 for board.analog_in.8, found 1000"},
+      {"set board.analog_in.8 -1.13", ""},
+      {"set board.analog_in.8 26.13", ""},
       {"set board.relay.1 1", "expected a tunable or a board input, found board.relay.1, which is read-only"},
       {"expect CNFG_SIO.COMM1_PORT.BAUD == 12", ""},
       {"get \"open", "expected a closing quote, found the end of the line"},
@@ -102,7 +108,9 @@ TEST_F(ConsoleTest, AnswersAndRefuses) {
       {"jump\x01", "expected a command (see help), found \"jump\\x01\""},
       {"call nothing", "expected a shell function (see help), found nothing"},
       {"start", "expected a stopped module, found a started one"},
-      {"stop", "expected the module to stop, found that the application withholds its stop permissive"},
+      {"stop",
+       "expected the module to stop, found that the application withholds its stop permissive: trip the turbine and "
+       "wait for a standstill"},
   };
   for (const auto& [line, expected] : dialogue) EXPECT_EQ(answer(line), expected) << line;
   EXPECT_THAT(answer("get board.estop board.estopp"),
@@ -174,7 +182,8 @@ TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
   EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
   failFolderSyncs = true;
   EXPECT_EQ(answer("save"),
-            "expected the tunables to be saved, found that their file was written but may not survive a power cut");
+            "expected the tunables to be saved, found that their file was written but may not survive a power cut: "
+            "Input/output error");
   failFolderSyncs = false;
   for (const char* line : {"stop", "start", "expect CNFG_SIO.COMM1_PORT.BAUD == 9"})
     EXPECT_EQ(answer(line), "") << line;

@@ -3,6 +3,7 @@
 import os
 import random
 import re
+import resource
 import signal
 import subprocess
 import sys
@@ -31,8 +32,15 @@ EVENTS_OF_A_START = ["Reset command activated", "Reset command activated", "TRIP
                      "TRIP_01:  External Trip Input 1", "TRIP_12:  Configuration Error"]
 
 
-def kest(*arguments, script="", env=None):
-    return subprocess.run([KEST, *arguments], input=script, capture_output=True, text=True, timeout=PATIENCE, env=env)
+def kest(*arguments, script="", env=None, **options):
+    return subprocess.run([KEST, *arguments], input=script, capture_output=True, text=True, timeout=PATIENCE, env=env,
+                          **options)
+
+
+def with_file_size_limit():
+    """A process whose files may grow to 4 KiB, and which is told so by its writes failing, not by a signal."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
 
 
 def on_faulty_disk(**faults):
@@ -119,6 +127,25 @@ class ProgramTest(unittest.TestCase):
                 result = kest(*arguments.split())
                 self.assertEqual((result.returncode, result.stdout), (2, ""))
                 self.assertRegex(result.stderr, r"\Akest: .+\n\Z")
+
+    def test_a_bad_option_is_named_as_typed(self):
+        near, far = os.openpty()
+        for end in (near, far):
+            self.addCleanup(os.close, end)
+        terminal = os.ttyname(far)
+        wrong_word = "kest: expected an option or account add (see --help), found "
+        offset = "kest: --port-offset: expected a whole number from 0 to 60000, found "
+        for arguments, line in [
+                (["--scrpt", "x"], wrong_word + '"--scrpt"'),
+                (["acount", "add", "bob", "3"], wrong_word + '"acount"'),
+                (["--script", "-", "extra", "more"], wrong_word + '"extra"'),
+                (["--port-offset", "abc"], offset + '"abc"'),
+                (["--port-offset", "60001"], offset + '"60001"'),
+                (["--can", f"3={terminal}", "--can", f"3={terminal}"],
+                 f'kest: --can: expected one device for network 3, found "3={terminal}"')]:
+            with self.subTest(arguments):
+                result = kest(*arguments)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (2, "", line + "\n"))
 
     def test_account_names_its_only_subcommand(self):
         for arguments, found in [("account remove engineer", '"remove"'), ("account", "none")]:
@@ -413,6 +440,33 @@ class FaultyDiskTest(unittest.TestCase):
                 self.assertEqual((result.returncode, own_lines(result.stderr.splitlines())), (0, []),
                                  result.stderr[-500:])
                 self.assert_hours(hours_after)
+
+    def test_a_failed_save_says_why(self):
+        # A folder in the way, or a limit on the size of files, needs no fault of the disk.
+        closing, renaming = f"Error closing EE file {self.temporary.name}", f"Error renaming EE file {self.temporary.name}"
+        for fault, step, found in [
+                ("KEST_FAIL_FILE_WRITES", f"{closing}: No space left on device",
+                 "could not be written: No space left on device"),
+                ("KEST_FAIL_FILE_SYNC", f"{closing}: Input/output error", "could not be written: Input/output error"),
+                ("KEST_FAIL_FOLDER_SYNC", f"Error syncing the folder of EE file {self.file.name}: Input/output error",
+                 "was written but may not survive a power cut: Input/output error"),
+                ("size limit", f"{closing}: File too large", "could not be written: File too large"),
+                ("folder", f"{renaming}: Is a directory", "could not be written: Is a directory")]:
+            with self.subTest(step):
+                state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                options = {"env": on_faulty_disk(**{fault: "1"})} if fault.startswith("KEST_") else {}
+                if fault == "size limit":
+                    options = {"preexec_fn": with_file_size_limit}
+                if fault == "folder":
+                    (state / self.file.name).mkdir()
+                result = kest("--script", "-", "--state", state, script="set SYS_ID.SS_HOURS.IN 7\nsave\n", **options)
+                lines = result.stderr.splitlines()
+                self.assertEqual((result.returncode, lines[-1]), (3, f"kest: not written: {state / self.file.name}")
+                                 if fault != "KEST_FAIL_FOLDER_SYNC" else
+                                 (3, f"kest: written but may not survive a power cut: {state / self.file.name}"))
+                # Printed, and as an event.
+                self.assertEqual(lines[-4:-2], [step, f"event 6: {step}"], lines[-5:])
+                self.assertEqual(lines[-2], f"-:2: expected the tunables to be saved, found that their file {found}")
 
     def test_a_write_held_over_a_stop_and_a_start_lands_before_what_the_next_module_writes(self):
         program, out, _ = self.start_stalling(

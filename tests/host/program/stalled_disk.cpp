@@ -4,6 +4,7 @@
 // - the chosen files are those whose names end in one of the comma-separated endings of KEST_STALL_NAMES, by default
 //   ".tmp";
 // - with KEST_FAIL_FILE_SYNC set, every fsync of a chosen file fails with EIO;
+// - with KEST_FAIL_FILE_WRITES set, every write to a chosen file fails with ENOSPC, as on a full disk;
 // - with KEST_FAIL_FOLDER_SYNC set, every fsync of a folder fails with EIO;
 // - with KEST_FAIL_THREADS set, no thread can be made, as when a process has reached its limit.
 #include <dlfcn.h>
@@ -48,8 +49,8 @@ void waitWhileStalled() {
   }
 }
 
-int failure() {
-  errno = EIO;
+int failure(int error = EIO) {
+  errno = error;
   return -1;
 }
 
@@ -66,6 +67,7 @@ extern "C" int fsync(int fd) {
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   if (fd > STDERR_FILENO && std::getenv("KEST_STALL_WRITES") && isChosen(fd)) waitWhileStalled();
+  if (fd > STDERR_FILENO && std::getenv("KEST_FAIL_FILE_WRITES") && isChosen(fd)) return failure(ENOSPC);
   return ::syscall(SYS_write, fd, data, size);
 }
 
