@@ -236,8 +236,7 @@ class Bench {
  private:
   // The tools of the load have hung up, each with a request left unanswered, and each keeps its slot until that is
   // answered: a client that came before would be reset. The controller stood still while the bench waited for them to
-  // end, and while it catches up with the clock it serves a step at a time; so it catches up first, then has a few
-  // passes at its own pace.
+  // end, so it catches up with the clock first, then has a few passes at its own pace.
   void answerWhatIsLeft() {
     queue_.runUntil([this] { return queue_.timer() - queue_.now() < kTick; });
     queue_.runFor(100ms);
