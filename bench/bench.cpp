@@ -165,6 +165,7 @@ class Bench {
 
   // Clients that hang up, reset or stall must hold nothing but their own connections.
   void underProbes() {
+    answerWhatIsLeft();
     const uint16_t tools = port(666), modbus = port(502);
     const Bytes readUnit2{0, 1, 0, 0, 0, 6, 2, 4, 0, 0, 0, 1}, readUnit3{0, 1, 0, 0, 0, 6, 3, 4, 0, 0, 0, 1};
     const double afterToolProbes = whileRunning([&] {
@@ -233,6 +234,14 @@ class Bench {
   }
 
  private:
+  // The tools of the load have hung up, each with a request left unanswered, and each keeps its slot until that is
+  // answered: a client that came before would be reset. The controller stood still while the bench waited for them to
+  // end, so it catches up with the clock first, then has a few passes at its own pace.
+  void answerWhatIsLeft() {
+    queue_.runUntil([this] { return queue_.timer() - queue_.now() < kTick; });
+    queue_.runFor(100ms);
+  }
+
   // Runs the controller while a client does its work.
   template <class Work>
   std::invoke_result_t<Work> whileRunning(Work work) {
