@@ -229,17 +229,29 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
     def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
-        # Both logs write their first file about 24 s after the start, and neither print ends.
-        program, out, errors = self.start_stalling(
-            "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
-            "stop\nget board.contact.1\n", KEST_STALL_NAMES="DLOG1.tmp")
-        out.await_line("board.contact.1 = 0")
-        for name in ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]:
-            self.assertIn(f"event 3: Print of {name}.log did not end before the stop and may be lost", errors.lines)
-        self.stall.unlink()
-        program.stdin.write("quit\n")
-        program.stdin.flush()
-        program.wait(PATIENCE)
+        # Both logs write their first file about 24 s after the start. Either neither print ends, or both have ended
+        # before the stop, which then has nothing to say of them.
+        names = ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]
+        for ended in [False, True]:
+            with self.subTest(ended=ended):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall = self.state / "stall"
+                printing = "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
+                program, out, errors = self.start_stalling("" if ended else printing, hold=not ended,
+                                                           KEST_STALL_NAMES="DLOG1.tmp")
+                if ended:
+                    eventually("both files", lambda: all((self.state / f"{name}.log").exists() for name in names))
+                program.stdin.write("stop\nget board.contact.1\n")
+                program.stdin.flush()
+                out.await_line("board.contact.1 = 0")
+                self.assertCountEqual(
+                    [line for line in errors.lines if "did not end before the stop" in line],
+                    [] if ended else [f"event 3: Print of {name}.log did not end before the stop and may be lost"
+                                      for name in names])
+                self.stall.unlink(missing_ok=True)
+                program.stdin.write("quit\n")
+                program.stdin.flush()
+                program.wait(PATIENCE)
 
     def test_the_console_waits_a_minute_at_most_for_a_save(self):
         # The second waits for the first, which waits for the disk.
