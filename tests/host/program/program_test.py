@@ -299,16 +299,33 @@ class FaultyDiskTest(unittest.TestCase):
                 self.assertEqual(errors.all().count("tRGEnd Done"), 2)
 
     def test_a_power_off_names_the_event_log_that_has_lost_events_unnoted(self):
-        # As above, the stop drops what the log has queued behind the held write, and no later log notes it.
-        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", **EVENT_LOG_HELD)
-        out.await_line("board.contact.1 = 0")
-        self.stall.unlink()
-        eventually("the held write", lambda: self.log.exists() and self.log.stat().st_size > 0)
-        program.stdin.write("quit\n")
-        program.stdin.flush()
-        self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
-        self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
-        self.assertNotIn("not captured", self.log.read_text())
+        # As above, the stop drops what the log has queued behind the held write, and no later log notes it: the other
+        # four events of a start, or, once those are on the disk, the second of a reset's two.
+        def lines():
+            return len(self.log.read_text().splitlines()) if self.log.exists() else 0
+
+        for reset, lines_written in [(False, 1), (True, 6)]:
+            with self.subTest(reset=reset):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=not reset,
+                    **EVENT_LOG_HELD)
+                out.await_line("board.contact.1 = 0")
+                if reset:
+                    eventually("the events of the start", lambda: lines() == 5)
+                    self.stall.touch()
+                    program.stdin.write(RESET + "run 2\n")
+                program.stdin.write("stop\nget board.contact.2\n")
+                program.stdin.flush()
+                out.await_line("board.contact.2 = 0")
+                self.stall.unlink()
+                eventually("the held write", lambda: lines() == lines_written)
+                program.stdin.write("quit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+                self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
+                self.assertNotIn("not captured", self.log.read_text())
 
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
