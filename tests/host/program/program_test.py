@@ -266,6 +266,20 @@ class FaultyDiskTest(unittest.TestCase):
         self.stall.unlink()
         self.assert_hours(5)
 
+    def test_the_console_waits_a_minute_at_most_for_a_call(self):
+        # The function reads a file, behind a held write of the event log. Once the disk answers, it ends.
+        program, out, errors = self.start_stalling("run 5\ncall NVLogReadBuffer\nget board.contact.1\n",
+                                                   **EVENT_LOG_HELD)
+        out.await_line("board.contact.1 = 0", patience=150)
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         ["error: expected NVLogReadBuffer to return within 60 s, found that it goes on and may be "
+                          "lost"])
+        # A power-off would give up at once on a write that has taken this long, so the work is let end first.
+        self.stall.unlink()
+        program.stdin.write("run 5\nquit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
+
     def test_the_console_waits_a_minute_at_most_for_a_start_and_lets_nothing_run_beside_it(self):
         # The stop leaves a write of the event log held, and the next start reads the tunables behind it. Then either
         # the power goes off, or the disk answers.
