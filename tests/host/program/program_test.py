@@ -294,17 +294,29 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
     def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
-        # Both logs write their first file about 24 s after the start, and neither print ends.
-        program, out, errors = self.start_stalling(
-            "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
-            "stop\nget board.contact.1\n", KEST_STALL_NAMES="DLOG1.tmp")
-        out.await_line("board.contact.1 = 0")
-        for name in ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]:
-            self.assertIn(f"event 3: Print of {name}.log did not end before the stop and may be lost", errors.lines)
-        self.stall.unlink()
-        program.stdin.write("quit\n")
-        program.stdin.flush()
-        program.wait(PATIENCE)
+        # Both logs write their first file about 24 s after the start. Either neither print ends, or both have ended
+        # before the stop, which then has nothing to say of them.
+        names = ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]
+        for ended in [False, True]:
+            with self.subTest(ended=ended):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall = self.state / "stall"
+                printing = "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
+                program, out, errors = self.start_stalling("" if ended else printing, hold=not ended,
+                                                           KEST_STALL_NAMES="DLOG1.tmp")
+                if ended:
+                    eventually("both files", lambda: all((self.state / f"{name}.log").exists() for name in names))
+                program.stdin.write("stop\nget board.contact.1\n")
+                program.stdin.flush()
+                out.await_line("board.contact.1 = 0")
+                self.assertCountEqual(
+                    [line for line in errors.lines if "did not end before the stop" in line],
+                    [] if ended else [f"event 3: Print of {name}.log did not end before the stop and may be lost"
+                                      for name in names])
+                self.stall.unlink(missing_ok=True)
+                program.stdin.write("quit\n")
+                program.stdin.flush()
+                program.wait(PATIENCE)
 
     def test_the_console_waits_a_minute_at_most_for_a_save(self):
         # The second waits for the first, which waits for the disk.
@@ -318,6 +330,20 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual(program.wait(PATIENCE), 3)
         self.stall.unlink()
         self.assert_hours(5)
+
+    def test_the_console_waits_a_minute_at_most_for_a_call(self):
+        # The function reads a file, behind a held write of the event log. Once the disk answers, it ends.
+        program, out, errors = self.start_stalling("run 5\ncall NVLogReadBuffer\nget board.contact.1\n",
+                                                   **EVENT_LOG_HELD)
+        out.await_line("board.contact.1 = 0", patience=150)
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         ["error: expected NVLogReadBuffer to return within 60 s, found that it goes on and may be "
+                          "lost"])
+        # A power-off would give up at once on a write that has taken this long, so the work is let end first.
+        self.stall.unlink()
+        program.stdin.write("run 5\nquit\n")
+        program.stdin.flush()
+        self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
 
     def test_the_console_waits_a_minute_at_most_for_a_start_and_lets_nothing_run_beside_it(self):
         # The stop leaves a write of the event log held, and the next start reads the tunables behind it. Then either
@@ -392,16 +418,33 @@ class FaultyDiskTest(unittest.TestCase):
         self.assert_hours(7)
 
     def test_a_power_off_names_the_event_log_that_has_lost_events_unnoted(self):
-        # As above, the stop drops what the log has queued behind the held write, and no later log notes it.
-        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", **EVENT_LOG_HELD)
-        out.await_line("board.contact.1 = 0")
-        self.stall.unlink()
-        eventually("the held write", lambda: self.log.exists() and self.log.stat().st_size > 0)
-        program.stdin.write("quit\n")
-        program.stdin.flush()
-        self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
-        self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
-        self.assertNotIn("not captured", self.log.read_text())
+        # As above, the stop drops what the log has queued behind the held write, and no later log notes it: the other
+        # four events of a start, or, once those are on the disk, the second of a reset's two.
+        def lines():
+            return len(self.log.read_text().splitlines()) if self.log.exists() else 0
+
+        for reset, lines_written in [(False, 1), (True, 6)]:
+            with self.subTest(reset=reset):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=not reset,
+                    **EVENT_LOG_HELD)
+                out.await_line("board.contact.1 = 0")
+                if reset:
+                    eventually("the events of the start", lambda: lines() == 5)
+                    self.stall.touch()
+                    program.stdin.write(RESET + "run 2\n")
+                program.stdin.write("stop\nget board.contact.2\n")
+                program.stdin.flush()
+                out.await_line("board.contact.2 = 0")
+                self.stall.unlink()
+                eventually("the held write", lambda: lines() == lines_written)
+                program.stdin.write("quit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+                self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
+                self.assertNotIn("not captured", self.log.read_text())
 
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
