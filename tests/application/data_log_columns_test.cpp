@@ -1,5 +1,7 @@
 // The columns of both data logs, as a viewer reads them from their files: tag, source, type and period of each, in
 // order.
+#include "generated/application.h"
+#include "generated/handles.h"
 #include "support/datalog_reader.h"
 #include "turbine_fixture.h"
 
@@ -108,6 +110,92 @@ constexpr Column kFastColumns[] = {
     {"LSS_cntrl_Manual", "HP_DRIVER.ACT_LSS", "b", 1 * 10},
     {"LSS_cntrl_LD_Reject", "HP_DRIVER.ACT_LSS", "b", 1 * 10},
     {"Reset Command", "RESET.RESET", "b", 8 * 10},
+};
+
+// What the fast log's columns hold, in the same order. The spare one always holds 0.
+constexpr const char* kFastValues[] = {
+    "MPU.TURB_SPD.A_NAME",
+    "SHUTDOWNS.SD_FRSTOUT.A_NAME",
+    "KESTK9T_IO.TSS_01.TSS_KEST",
+    "KESTK9T_IO.TSS_02.TSS_KEST",
+    "_ub13.VALUE.A_NAME",
+    "_ub14.VALUE.A_NAME",
+    "_ub15.VALUE.A_NAME",
+    "_ub16.VALUE.A_NAME",
+    "_ub17.VALUE.A_NAME",
+    "_ub18.VALUE.A_NAME",
+    "_ub19.VALUE.A_NAME",
+    "_ub20.VALUE.A_NAME",
+    "_ub11.DEMAND.A_NAME",
+    "KESTK9T_IO.ACT_01.RDBK_SRC",
+    "KESTK9T_IO.ACT_01.RDBK_RET",
+    "_ub12.DEMAND.A_NAME",
+    "KESTK9T_IO.ACT_02.RDBK_SRC",
+    "KESTK9T_IO.ACT_02.RDBK_RET",
+    "IFACE_OUT_SPEED.SPD_PID_LSS.A_NAME",
+    "SPD_CTRL.PROC_OPTI.A_NAME",
+    "SPD_CTRL.SPD_TO_PID.A_SW",
+    "SPD_CTRL.SP_MODE_TRANSFER.A_MUX_HSS",
+    "SPD_CTRL.DROOP_OPTI.A_NAME",
+    "SPD_CTRL.DROOP_VAL.A_SW",
+    "SPD_CTRL.SPD_SETPT.A_NAME",
+    "SPD_CTRL.SP_OPTI.A_NAME",
+    "SPD_CTRL.OPID_STATE.OUT_1",
+    "SPD_CTRL.OPID_FAULT.OUT_1",
+    "SPD_CTRL.OPID_ALRM.OUT_1",
+    "IFACE_OUT_CASC.CASC_PID.A_NAME",
+    "CASC_CTRL.CASC_DB.A_DEADBAND",
+    "CASC_CTRL.SP_MULT.MULTIPLY",
+    "IFACE_OUT_AUX.AUX_PID.A_NAME",
+    "AUX_CTRL.PROC_MULT.MULTIPLY",
+    "AUX_CTRL.SP_MULT.MULTIPLY",
+    "IFACE_OUT_AUX2.AUX_PID.A_NAME",
+    "AUX2_CTRL.PROC_MULT.MULTIPLY",
+    "AUX2_CTRL.SP_MULT.MULTIPLY",
+    "IFACE_IN_VLV.V1LMTR_VAL.A_NAME",
+    "SPDC.SPD_REF.A_SW",
+    nullptr,  // the constant 0
+    "HP_DRIVER.ACT_LSS.LSS_BUS",
+    "SPD_CTRL.PROC_TYPE.OUT_1",
+    "SPD_CTRL.FAST_SLOW.A_NAME",
+    "SPD_CTRL.SPD_PID.PID_OPTI",
+    "SPD_CTRL.SPD_PID.CALC_P",
+    "SPD_CTRL.SPD_PID.CALC_I",
+    "SPD_CTRL.SPD_PID.CALC_SDR",
+    "SPD_CTRL.DRP_REF.A_SW",
+    "SPD_CTRL.P_SW.A_SW",
+    "SPD_CTRL.I_SW.A_SW",
+    "SPD_CTRL.D_SW.A_SW",
+    "SPD_CTRL.SPD_PID.OPTI_MON",
+    "SPD_CTRL.SPD_PID.PROC_ERR",
+    "AI_MUX.KW_PV.A_NAME",
+    "CONT_MESS.CNTRL_PARAMTR.OUT_1",
+    "IFACE_OUT_LOAD.LD_SHR_BIAS.A_NAME",
+    "IFACE_IN_ACCEL.SS1_DERIV.A_NAME",
+    "IFACE_IN_ACCEL.SS2_DERIV.A_NAME",
+    "ACCEL_CTRL.ACCEL_PV.A_NAME",
+    "DATALOG_SLOW.TURB_TRIP.B_NAME",
+    "DATALOG_SLOW.TURB_START.B_NAME",
+    "BI_MUX.GEN_BRKR_CONT.B_NAME",
+    "BI_MUX.UTL_BRKR_CONT.B_NAME",
+    "BI_MUX.EXT_RUN_CONT.B_NAME",
+    "BI_MUX.IDLE_RATED_CONT.B_NAME",
+    "BI_MUX.SYNC_ENBL_CONT.B_NAME",
+    "BI_MUX.FREQ_ARM_CONT.B_NAME",
+    "LOAD_REJECT.FORCE.LATCH_R",
+    "SPD_CTRL.ONLINE_DYN.B_NAME",
+    "SPD_CTRL.ENA_OPTI.B_ACTION",
+    "RMT_ENBL.ENABLED.LATCH_R",
+    "SYNC.SYNC_ENABLED.B_NAME",
+    "LOAD_SHARE.LS_CTRL.AND",
+    "HP_DRIVER.ACT_LSS.SEL_1",
+    "HP_DRIVER.ACT_LSS.SEL_2",
+    "HP_DRIVER.ACT_LSS.SEL_3",
+    "HP_DRIVER.ACT_LSS.SEL_4",
+    "HP_DRIVER.ACT_LSS.SEL_5",
+    "HP_DRIVER.ACT_LSS.SEL_6",
+    "HP_DRIVER.ACT_LSS.SEL_7",
+    "RESET.RESET.B_NAME",
 };
 
 // Sampled in the group that computes each value: the reals, then the integers, then the booleans, each from the fastest
@@ -234,6 +322,18 @@ TEST_F(Turbine, BothDataLogsNameEachOfTheirColumnsWithItsSourceTypeAndPeriod) {
   };
   expectColumns(read("/DATALOG_FAST_DLOG1.log"), kFastColumns);
   expectColumns(read("/TREND_DLOG1.log"), kTrendColumns);
+}
+
+// The file names each column's block, so a column that holds another field of that block looks the same there.
+TEST(FastDataLog, EachColumnHoldsTheValueThatItNames) {
+  const Directory directory(generated::tables());
+  ASSERT_EQ(std::size(kFastValues), generated::fastLogColumns.size());
+  for (size_t k = 0; k < std::size(kFastValues); ++k) {
+    if (!kFastValues[k]) continue;
+    const DirectoryRow* value = directory.resolve(kFastValues[k]);
+    ASSERT_NE(value, nullptr) << kFastValues[k];
+    EXPECT_EQ(generated::fastLogColumns[k].slot, value->slot) << "column " << k << ", " << kFastValues[k];
+  }
 }
 
 }  // namespace
