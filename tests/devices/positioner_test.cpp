@@ -1,4 +1,5 @@
 // The link to a valve positioner.
+#include "field/field.h"
 #include "networks_fixture.h"
 #include "support/simulated_positioner.h"
 
@@ -37,6 +38,52 @@ TEST_F(Positioner, IsCommandedEveryFrameAndItsFeedbackDecoded) {
           "expect %.RZV2_STATUS_FLAG0.OUT_16_1 == 1", "expect %.RZV2_AI_FLT.OR == 1", "expect %.RZV2_ALM.B_NAME == 1",
           "expect %.RZV2.MSG_TO2 == 0", "expect %.RZV1.MSG_TO1 == 1", "expect %.HP_CAN.OR == 1",
           "expect %.RZV_DEVICE_2.FUNCT_STRG_OUT == \"HP Demand\""});
+}
+
+// The demand as the positioner reads it from its command: 600 counts to the percent from 2500 at 0 %, and all ones
+// above 105 %. Each row's command is sent between two frames of the application, whose own command asks for 0 %.
+TEST_F(Positioner, HearsItsDemandAsACodeThatIsAllOnesAbove105Percent) {
+  constexpr uint16_t kApplicationsCode = 2500;
+  const auto codesHeard = [&](float percent) {
+    std::array<bool, 8> arrived{};
+    std::array<int32_t, 8> ages{};
+    std::array<float, 8> intervals{};
+    std::array<bool, 6> statusBits{};
+    std::array<float, 7> measurements{};
+    std::array<int32_t, 11> statusWords{};
+    bool silent = false, slowSilent = false;
+    int32_t slowTimeouts = 0;
+    float position = 0, current = 0, sent = 0;
+    network1.take();
+    unit.controller.module().field().can.network1.positioner(
+        {2,        percent, false,      false,        false,       false,  false,      0,
+         40,       4000,    arrived,    ages,         intervals,   silent, slowSilent, slowTimeouts,
+         position, current, statusBits, measurements, statusWords, sent});
+    script({"run 0.005"});
+    std::vector<uint16_t> codes;
+    for (const host::CanFrame& command : network1.take(0x200 + 11)) codes.push_back(loadLittle<uint16_t>(command.data));
+    if (const auto own = std::ranges::find(codes, kApplicationsCode); codes.size() > 1 && own != codes.end()) {
+      codes.erase(own);
+    }
+    return codes;
+  };
+
+  struct Row {
+    float percent;
+    uint16_t code;
+  };
+  for (const auto& [percent, code] : {Row{105.0001f, 0xFFFF},
+                                      {105.0f, 0xFFDC},
+                                      {104.999f, 65499},
+                                      {100.0f, 0xF424},
+                                      {50.0f, 32500},
+                                      {0.0f, 0x09C4},
+                                      {-4.15f, 9},
+                                      {-4.16f, 3},
+                                      {-4.161f, 0},
+                                      {-4.17f, 0}}) {
+    EXPECT_THAT(codesHeard(percent), testing::ElementsAre(code)) << percent;
+  }
 }
 
 TEST_F(Positioner, StartsWithALatchedFault) {

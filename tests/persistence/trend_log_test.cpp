@@ -40,7 +40,7 @@ class TrendLogTest : public testing::Test {
   void run(int frames) {
     for (const int end = frame + frames; frame < end; ++frame) {
       values[kSpeed] = values[kGain] = values[kSlowReal] = static_cast<float>(values[kCount] = frame);
-      now = {1000u + frame / 100, frame % 100 * 10'000u + 1234};
+      now = {1000u + frame / 100, frame % 100 * 10'000u + clockMicroseconds};
       for (const RateGroup group : kRateGroups) {
         if (frame * 10 % periodMs(group) == 0) log.populateData_Log_Values(group, frame % 16 == 0);
       }
@@ -84,6 +84,7 @@ class TrendLogTest : public testing::Test {
   support::Rig rig;
   ValueMemory values{kTables.layout};
   int frame = 0, changes = 0;
+  uint32_t clockMicroseconds = 1234;  // within each 10 ms frame
   bool fits = false;
 
   bool enable = true, continuous = false, start = false, stop = false, print = false, stopPrint = false;
@@ -120,6 +121,19 @@ TEST_F(TrendLogTest, SamplesEveryGroupAtTheIntervalAndPrintsOnceStopped) {
   EXPECT_EQ(file["Speed"].samples, series(first, (last - first) / 2, 2));
   EXPECT_EQ(file["Slow"].samples, series(first, (last - first) / 16, 16));
   EXPECT_THAT((std::array{mebibytes, analogs, integers, booleans}), ElementsAre(4, 2, 0, 1));
+}
+
+// The file's time is that of the end of the collection, to 5 ms.
+TEST_F(TrendLogTest, TheTimeOfTheFileIsRoundedDownTo5Milliseconds) {
+  boot();
+  for (const auto& [within, rounded] : {std::pair(0u, 0u), {4999u, 0u}, {5000u, 5000u}, {9999u, 5000u}}) {
+    clockMicroseconds = within;
+    begin();
+    const int last = end();
+    const Datalog file = printed();
+    EXPECT_EQ(std::pair(file.seconds, file.microseconds), std::pair(1000u + last / 100, last % 100 * 10'000u + rounded))
+        << within;
+  }
 }
 
 TEST_F(TrendLogTest, AWrappedRingHoldsTheRequestedTime) {
