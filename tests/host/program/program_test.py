@@ -1,5 +1,6 @@
 """The program kest as a process: its options, exit codes, signals and paced console."""
 
+import itertools
 import os
 import random
 import re
@@ -297,6 +298,34 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
         self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
         self.assertNotIn("not captured", self.log.read_text())
+
+    def test_a_line_that_the_disk_fails_after_a_stop_is_noted_or_named(self):
+        # A trip's line is on its way to the disk as the stop comes, and the disk fails it once the stop has ended. The
+        # next start's log notes it, or a power-off before that names the log.
+        held_write = {**EVENT_LOG_HELD, "KEST_FAIL_STALLED": "1"}
+        held_sync = {"KEST_STALL_NAMES": "ae_eventlog.csv", "KEST_FAIL_STALLED": "1"}
+        for faults, start_anew in itertools.product([held_write, held_sync], [True, False]):
+            with self.subTest(faults=faults, start_anew=start_anew):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False, **faults)
+                out.await_line("board.contact.1 = 0")
+                self.assertEqual(len(self.log.read_text().splitlines()), 5)
+                self.stall.touch()
+                program.stdin.write("set SHUTDOWNS.TUNABLE_TRIP.IN 1\nrun 2\nstop\n")
+                program.stdin.flush()
+                errors.await_line("tRGEnd Done")
+                self.stall.unlink()
+                program.stdin.write("start\nrun 5\nquit\n" if start_anew else "quit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 0 if start_anew else 3, errors.lines[-5:])
+                self.assertEqual(own_lines(errors.all()), [] if start_anew else [f"kest: not written: {self.log}"])
+                log = self.log.read_text()
+                noted = re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M)
+                self.assertEqual(noted, ["1"] if start_anew else [], log)
+                if "KEST_STALL_WRITES" in faults:
+                    self.assertNotIn("Tunable Trip", log)
 
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would
