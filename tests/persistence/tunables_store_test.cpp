@@ -28,7 +28,8 @@ class Tunables : public testing::Test {
     rig.events().clear();
     values = ValueMemory(kTables.layout);
     curve = {};
-    store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves});
+    memory = {};
+    store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves}, memory);
     rig.run([&] {
       store->createMutex();
       store->init_eeram();
@@ -58,6 +59,7 @@ class Tunables : public testing::Test {
   bool busy = false;
   std::array<float, 2> curve{};
   const std::array<std::span<float>, 1> curves{curve};
+  TunablesMemory memory;
   std::optional<TunablesStore> store;
 };
 
