@@ -151,6 +151,21 @@ TEST_F(Tunables, ALateWriteOfAnAbandonedSaveMissesTheNextOne) {
   EXPECT_TRUE(tunedTo(10));
 }
 
+// What the last save came to outlives the module, since a new module's start may wait for the disk before it loads the
+// file.
+TEST_F(Tunables, AFailedSaveStandsUntilAStartHasLoadedTheFile) {
+  boot();
+  tune(20);
+  rig.disk.inject(DiskFault::Full);
+  ASSERT_EQ(save(), Saved::No);
+  rig.disk.repair();
+
+  store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves}, memory);
+  EXPECT_EQ(store->progress(), Saved::No);
+  rig.run([&] { store->init_eeram(); });
+  EXPECT_EQ(store->progress(), Saved::Yes);
+}
+
 TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {
   boot();
   tune(10);
