@@ -14,7 +14,8 @@ Module::Module(const platform::Target& target, const ApplicationTables& tables, 
       field_(platform_, values_, tables_, state_, retained.eventLog),
       executive_(platform_, {program_, values_, &field_, state_, *this}, systemInfo(), site, retained.slipMonitor),
       serialSettings_(platform_, values_, comm1Port()),
-      tunables_(platform_, tables, values_, {state_._SYS_INFO_EE_BUSY, generated::savedIdentifiers}) {}
+      tunables_(platform_, tables, values_, {state_._SYS_INFO_EE_BUSY, generated::savedIdentifiers},
+                retained.tunables) {}
 
 void Module::lockOutputs() { io_lock(platform::OutputLock::kOutputsOff); }
 

@@ -32,6 +32,7 @@ enum class StartAs { SingleCpu, PairMember };
 struct Retained {
   executive::SlipMonitorMemory slipMonitor;
   persistence::EventLogMemory eventLog;
+  persistence::TunablesMemory tunables;
 };
 
 // A module starts once: a restart is a new one. Its functions are called from a task, and its tasks must be gone before

@@ -42,8 +42,18 @@ void EventLog::stop() {
   platform_.os.HVOS_KillProcess(std::exchange(task_, platform::TaskId::None));
   const platform::InterruptLock lock(platform_.os);
   accepting_ = false;
-  LogEventLostEvents += static_cast<uint32_t>((LogEventHead + kRingSlots - unwritten_) % kRingSlots);
+  LogEventLostEvents += eventsBetween(unwritten_, LogEventHead);
   unwritten_ = LogEventHead;
+  // Any doubt that an earlier stop left was settled before this log began to write.
+  if (hanging_ > 0) {
+    memory_.inDoubt = std::exchange(hanging_, 0);
+    memory_.faultsBefore = faultsBefore_;
+  }
+}
+
+bool EventLog::hasLostUnnoted() {
+  const bool doubtFailed = memory_.inDoubt > 0 && platform_.files.writeFaults(kFileName) > memory_.faultsBefore;
+  return LogEventLostEvents > 0 || doubtFailed;
 }
 
 void EventLog::SendEventlogEntry(HVTime time, const char* descriptor) {
@@ -70,6 +80,7 @@ void EventLog::LogEventMonitor(platform::SemaphoreId app_inited) {
 
 void EventLog::appendBatch() {
   const FileId file = platform_.files.HVOS_OpenLogFileForAppending(kFileName, kBackupName, kLimitKb);
+  settleDoubt();
   if (file == FileId::None) {
     if (!std::exchange(failing_, true)) reportError(platform_, HVIO_sprintf("Error opening \"%s\" file!", kFileName));
     return;
@@ -77,6 +88,27 @@ void EventLog::appendBatch() {
   failing_ = !(beginOnNewLine(file) && writeEntries(file) && writeLostNote(file));
   if (failing_) reportError(platform_, HVIO_sprintf("Error writing to \"%s\" file!", kFileName));
   platform_.files.HVOS_CloseFile(file);
+}
+
+// A stop that comes while the step is under way leaves the events in doubt: the step goes on to its end without this
+// task, and only a fault of the log since it began tells that they are lost.
+template <class Step>
+bool EventLog::carrying(uint32_t events, Step step) {
+  faultsBefore_ = platform_.files.writeFaults(kFileName);
+  hanging_ = events;
+  const bool done = step();
+  hanging_ = 0;
+  return done;
+}
+
+// The steps on the disk end in the order in which they were asked for, so the one that a stop left has ended once the
+// open has.
+void EventLog::settleDoubt() {
+  if (memory_.inDoubt == 0) return;
+  const bool failed = platform_.files.writeFaults(kFileName) > memory_.faultsBefore;
+  const platform::InterruptLock lock(platform_.os);
+  if (failed) LogEventLostEvents += memory_.inDoubt;
+  memory_.inDoubt = 0;
 }
 
 // A full disk or a power cut can leave half a line, which must not spoil the next.
@@ -97,10 +129,13 @@ bool EventLog::writeEntries(FileId file) {
   for (int line = 0; written && line < kBatchLines && next != LogEventHead; ++line) {
     const Entry& entry = pLatchAEqueue[next];
     unwritten_ = after(next);
-    written = platform_.files.HVOS_WriteFile(file, lineOf(entry.time, entry.descriptor.data()).view());
+    written = carrying(
+        1, [&] { return platform_.files.HVOS_WriteFile(file, lineOf(entry.time, entry.descriptor.data()).view()); });
     if (written) next = after(next);
   }
-  const bool synced = platform_.files.syncFile(file);
+  // A line whose write failed is written again, so a stop during the sync counts it.
+  unwritten_ = next;
+  const bool synced = carrying(eventsBetween(LogEventTail, next), [&] { return platform_.files.syncFile(file); });
   // What did not reach the disk is written again.
   if (synced) LogEventTail = next;
   unwritten_ = LogEventTail;
@@ -116,7 +151,10 @@ bool EventLog::writeLostNote(FileId file) {
     const platform::InterruptLock lock(platform_.os);
     LogEventLostEvents -= lost;
   }
-  if (platform_.files.HVOS_WriteFile(file, note.view()) && platform_.files.syncFile(file)) return true;
+  if (carrying(lost,
+               [&] { return platform_.files.HVOS_WriteFile(file, note.view()) && platform_.files.syncFile(file); })) {
+    return true;
+  }
   const platform::InterruptLock lock(platform_.os);
   LogEventLostEvents += lost;
   return false;

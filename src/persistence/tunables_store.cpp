@@ -25,12 +25,13 @@ constexpr uint32_t kSaverStackBytes = 8192;
 }  // namespace
 
 TunablesStore::TunablesStore(platform::Platform& platform, const ApplicationTables& tables, ValueMemory& values,
-                             Bindings bindings)
+                             Bindings bindings, TunablesMemory& memory)
     : platform_(platform),
       tables_(tables),
       values_(values),
       bindings_(bindings),
-      fileName_(std::string(tables.identity.uvAppName) + ".ee") {
+      fileName_(std::string(tables.identity.uvAppName) + ".ee"),
+      progress_(memory.lastSave) {
   saved_.rows.resize(tables._eeinittab.size());
 }
 
@@ -90,6 +91,7 @@ void TunablesStore::init_eeram() {
   if (auto file = ReadEETable(); file && file->_eeGENDATE == tables_.identity._uvGENDATE) {
     saved_ = std::move(*file);
     restore();
+    progress_ = Saved::Yes;  // the live values are those of the file, whatever the last save came to
   } else {
     loadDefaults();
     progress_ = WriteEETable();

@@ -18,6 +18,12 @@ enum class Saved {
   No,          // the old file stays
 };
 
+// What the store keeps from one module to the next: what the last save has come to, which stands until a start has
+// loaded the file, also while a new module's start waits for the disk.
+struct TunablesMemory {
+  Saved lastSave = Saved::Yes;
+};
+
 class TunablesStore {
  public:
   static constexpr std::string_view kDefaultConfigId = "Dflt Config ID";
@@ -31,7 +37,8 @@ class TunablesStore {
     std::span<const std::span<float>> AdaptCurPer;  // the adaptive curves in use
   };
 
-  TunablesStore(platform::Platform& platform, const ApplicationTables& tables, ValueMemory& values, Bindings bindings);
+  TunablesStore(platform::Platform& platform, const ApplicationTables& tables, ValueMemory& values, Bindings bindings,
+                TunablesMemory& memory);
 
   // Without the mutex saves still work, but nothing keeps two of them apart.
   void createMutex();
@@ -57,7 +64,8 @@ class TunablesStore {
   Saved updateHoldingMutex();
 
   // What the last save has come to, and so far when it has not ended (or never will, since a stop gave it up): No
-  // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any.
+  // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any, and
+  // once a start has loaded the file.
   Saved progress() const { return progress_; }
   // Why the file step of the last save that did not end well failed, in the system's words; empty when the system gave
   // no reason, or the save found no fault.
@@ -101,7 +109,7 @@ class TunablesStore {
   platform::SemaphoreId update_ee_Mutex = platform::SemaphoreId::None;
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
-  Saved progress_ = Saved::Yes;
+  Saved& progress_;
   std::string failure_;
 };
 

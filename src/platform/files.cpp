@@ -120,6 +120,11 @@ bool Files::syncDirectory(std::string_view path) {
   return full && fileSystem_.syncDirectory(*full);
 }
 
+uint64_t Files::writeFaults(std::string_view path) {
+  const auto full = inRoot(path);
+  return full ? fileSystem_.writeFaults(*full) : 0;
+}
+
 std::optional<FileTime> Files::HVOS_GetFileDate(FileId file) {
   const auto status = fileSystem_.status(file);
   return status ? std::optional(status->modified) : std::nullopt;

@@ -66,6 +66,9 @@ class Files {
   // Force a file's content, and a directory's list of names, onto the disk. The empty path is the root.
   bool syncFile(FileId file);
   bool syncDirectory(std::string_view path = {});
+  // How many writes and syncs of the file have failed so far, also those that outlived the task that asked for them.
+  // Never waits.
+  uint64_t writeFaults(std::string_view path);
 
   std::optional<FileTime> HVOS_GetFileDate(FileId file);
   std::optional<uint64_t> HVOS_GetFileSize(FileId file);

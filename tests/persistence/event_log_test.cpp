@@ -99,22 +99,29 @@ TEST(EventLogTest, EventsThatAStopFindsUnwrittenAreNotedByTheNextLog) {
             lines(1, 20) + lines(26, 26) + "5 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
 
-// The note that a stop finds on its way to the disk still lands, so the next log does not count those losses again.
+// The note that a stop finds on its way to the disk still lands, so the next log does not count those losses again;
+// unless the disk fails it after the stop.
 TEST(EventLogTest, ANoteThatAStopFindsUnwrittenIsNotMadeAgain) {
-  RunningLog running;
-  const std::string note = "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n";
-  bool held = false;
-  running.rig.disk.beforeOperation = [&](std::string_view operation) {
-    if (operation == "sync" && running.file().ends_with(note) && !std::exchange(held, true)) {
-      running.rig.kernel.taskDelay(1'000'000);
-    }
-  };
-  running.send(1, 103);
-  ASSERT_TRUE(held);
-  running.rig.run([&] { running.log.stop(); });
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "fails" : "lands");
+    RunningLog running;
+    const std::string note = "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n";
+    bool held = false;
+    running.rig.disk.beforeOperation = [&](std::string_view operation) {
+      if (operation == "sync" && running.file().ends_with(note) && !std::exchange(held, true)) {
+        running.rig.kernel.taskDelay(1'000'000);
+      }
+    };
+    running.send(1, 103);
+    ASSERT_TRUE(held);
+    running.rig.run([&] { running.log.stop(); });
+    if (fails) running.rig.disk.failLeftStep(std::string(platform::kApplicationRoot) + "/ae_eventlog.csv");
+    EXPECT_EQ(running.log.hasLostUnnoted(), fails);
 
-  running.restartWith(104);
-  EXPECT_EQ(running.file(), lines(1, 100) + note + lines(104, 104));
+    running.restartWith(104);
+    EXPECT_EQ(running.file(), lines(1, 100) + note + lines(104, 104) + (fails ? note : ""));
+    EXPECT_FALSE(running.next->hasLostUnnoted());
+  }
 }
 
 TEST(EventLogTest, RotatesAtTheLimitAndStartsANewLineAfterATornOne) {

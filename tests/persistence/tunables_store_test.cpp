@@ -28,7 +28,8 @@ class Tunables : public testing::Test {
     rig.events().clear();
     values = ValueMemory(kTables.layout);
     curve = {};
-    store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves});
+    memory = {};
+    store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves}, memory);
     rig.run([&] {
       store->createMutex();
       store->init_eeram();
@@ -58,6 +59,7 @@ class Tunables : public testing::Test {
   bool busy = false;
   std::array<float, 2> curve{};
   const std::array<std::span<float>, 1> curves{curve};
+  TunablesMemory memory;
   std::optional<TunablesStore> store;
 };
 
@@ -147,6 +149,21 @@ TEST_F(Tunables, ALateWriteOfAnAbandonedSaveMissesTheNextOne) {
   tune(0);
   boot();
   EXPECT_TRUE(tunedTo(10));
+}
+
+// What the last save came to outlives the module, since a new module's start may wait for the disk before it loads the
+// file.
+TEST_F(Tunables, AFailedSaveStandsUntilAStartHasLoadedTheFile) {
+  boot();
+  tune(20);
+  rig.disk.inject(DiskFault::Full);
+  ASSERT_EQ(save(), Saved::No);
+  rig.disk.repair();
+
+  store.emplace(rig.platform(), kTables, values, TunablesStore::Bindings{busy, kIdentifiers, curves}, memory);
+  EXPECT_EQ(store->progress(), Saved::No);
+  rig.run([&] { store->init_eeram(); });
+  EXPECT_EQ(store->progress(), Saved::Yes);
 }
 
 TEST_F(Tunables, AFolderThatCannotBeSyncedIsReportedAsSuch) {

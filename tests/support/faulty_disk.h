@@ -36,6 +36,9 @@ class FaultyDisk final : public platform::FileSystem {
   // False when the work ended before the fault was due: the way out of a loop over `after`.
   bool struck() const { return struck_; }
 
+  // For a write or sync that a task was deleted in the middle of, as the real disk goes on with it: it fails now.
+  void failLeftStep(std::string_view path) { ++writeFaults_[std::string(path)]; }
+
   // Cuts the power now.
   void cutPower() {
     inject(DiskFault::PowerCut);
@@ -67,9 +70,13 @@ class FaultyDisk final : public platform::FileSystem {
     return works("read") ? real_.read(file, buffer) : std::nullopt;
   }
   std::optional<size_t> write(FileId file, std::span<const uint8_t> data) override {
-    if (!works("write") || (full() && std::exchange(tornWrite_, true))) return std::nullopt;
+    if (!works("write") || (full() && std::exchange(tornWrite_, true))) {
+      countFault(file);
+      return std::nullopt;
+    }
     std::error_code ignored;
     syncedSizes_.try_emplace(paths_[file], std::filesystem::file_size(real_.locate(paths_[file]), ignored));
+    if (full()) countFault(file);
     return real_.write(file, full() ? data.first(data.size() / 2) : data);
   }
   std::optional<uint64_t> seek(FileId file, platform::SeekTo origin, int64_t offset) override {
@@ -82,11 +89,19 @@ class FaultyDisk final : public platform::FileSystem {
     return works("setAttributes") && real_.setAttributes(file, attributes);
   }
   bool sync(FileId file) override {
-    if (!works("sync") || !real_.sync(file)) return false;
+    if (!works("sync")) {
+      countFault(file);
+      return false;
+    }
+    if (!real_.sync(file)) return false;
     syncedSizes_.erase(paths_[file]);
     return true;
   }
   bool syncDirectory(std::string_view path) override { return works("syncDirectory") && real_.syncDirectory(path); }
+  uint64_t writeFaults(std::string_view path) override {
+    const auto found = writeFaults_.find(std::string(path));
+    return real_.writeFaults(path) + (found != writeFaults_.end() ? found->second : 0);
+  }
   platform::Presence presence(std::string_view path) override {
     return works("presence") ? real_.presence(path) : platform::Presence::Unknown;
   }
@@ -118,6 +133,8 @@ class FaultyDisk final : public platform::FileSystem {
     return !(due && fault_ == DiskFault::FailOnce) && !(struck_ && fault_ == DiskFault::PowerCut);
   }
   bool full() const { return struck_ && fault_ == DiskFault::Full; }
+  // As the real disk counts its own.
+  void countFault(FileId file) { ++writeFaults_[paths_[file]]; }
   FileId opened(FileId file, std::string_view path) {
     paths_[file] = path;
     return file;
@@ -130,6 +147,7 @@ class FaultyDisk final : public platform::FileSystem {
   bool tornWrite_ = false;
   std::map<FileId, std::string> paths_;
   std::map<std::string, uint64_t> syncedSizes_;  // of the files that have changed since their last sync
+  std::map<std::string, uint64_t> writeFaults_;  // those that it made, by file
 };
 
 }  // namespace kest::support

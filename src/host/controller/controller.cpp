@@ -120,7 +120,7 @@ PowerOff Controller::powerOff() {
     for (const auto& file : kernel.filesOffloaded()) nameOnce(off.unwritten, file);
   }
   // Lost events, such as those that a stop found unwritten, are noted only by a later write of the log.
-  if (retained_.eventLog.LogEventLostEvents > 0) nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
+  if (module_->field().eventLog.hasLostUnnoted()) nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
   return off;
 }
 

@@ -108,6 +108,11 @@ std::vector<fs::path> HostFileSystem::filesBeingWritten() const {
   return paths;
 }
 
+fs::path HostFileSystem::pathOf(FileId file) const {
+  const auto entry = files_.find(file);
+  return entry ? entry->path : fs::path();
+}
+
 FileId HostFileSystem::adopt(Descriptor descriptor, fs::path path, bool written) {
   if (!descriptor) return FileId::None;
   return files_.add(std::make_shared<OpenFile>(OpenFile{std::move(descriptor), std::move(path), written}));
@@ -151,15 +156,19 @@ std::optional<size_t> HostFileSystem::read(FileId file, std::span<uint8_t> buffe
 }
 
 std::optional<size_t> HostFileSystem::write(FileId file, std::span<const uint8_t> data) {
-  return onFile(file, [bytes = std::vector(data.begin(), data.end())](int fd) {
-    size_t moved = 0;
-    while (moved < bytes.size()) {
-      const auto count = countOf<size_t>(::write(fd, bytes.data() + moved, bytes.size() - moved));
-      if (!count) return count;
-      moved += *count;
-    }
-    return std::optional(moved);
-  });
+  return onFile(file,
+                [bytes = std::vector(data.begin(), data.end()), faults = writeFaults_, path = pathOf(file)](int fd) {
+                  size_t moved = 0;
+                  while (moved < bytes.size()) {
+                    const auto count = countOf<size_t>(::write(fd, bytes.data() + moved, bytes.size() - moved));
+                    if (!count || *count == 0) {
+                      faults->count(path);
+                      return std::optional<size_t>();
+                    }
+                    moved += *count;
+                  }
+                  return std::optional(moved);
+                });
 }
 
 std::optional<uint64_t> HostFileSystem::seek(FileId file, platform::SeekTo origin, int64_t offset) {
@@ -184,7 +193,22 @@ bool HostFileSystem::setAttributes(FileId file, uint8_t attributes) {
 }
 
 bool HostFileSystem::sync(FileId file) {
-  return onFile(file, [](int fd) { return ::fsync(fd) == 0; });
+  return onFile(file, [faults = writeFaults_, path = pathOf(file)](int fd) {
+    const bool synced = ::fsync(fd) == 0;
+    if (!synced) faults->count(path);
+    return synced;
+  });
+}
+
+uint64_t HostFileSystem::writeFaults(std::string_view path) {
+  const std::scoped_lock lock(writeFaults_->mutex);
+  const auto found = writeFaults_->byFile.find(locate(path));
+  return found != writeFaults_->byFile.end() ? found->second : 0;
+}
+
+void HostFileSystem::WriteFaults::count(const fs::path& path) {
+  const std::scoped_lock lock(mutex);
+  ++byFile[path];
 }
 
 bool HostFileSystem::syncDirectory(std::string_view path) {

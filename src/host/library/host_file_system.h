@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "host/kernel/descriptor.h"
@@ -39,6 +41,7 @@ class HostFileSystem final : public platform::FileSystem {
   bool setAttributes(FileId file, uint8_t attributes) override;
   bool sync(FileId file) override;
   bool syncDirectory(std::string_view path) override;
+  uint64_t writeFaults(std::string_view path) override;
   platform::Presence presence(std::string_view path) override;
   bool rename(std::string_view from, std::string_view to) override;
   bool remove(std::string_view path) override;
@@ -56,6 +59,14 @@ class HostFileSystem final : public platform::FileSystem {
     bool written;  // not only read
   };
 
+  // Counted by the work, which may end after the task that waits for it.
+  struct WriteFaults {
+    std::mutex mutex;
+    std::map<std::filesystem::path, uint64_t> byFile;
+
+    void count(const std::filesystem::path& path);
+  };
+
   // Runs work that touches the disk, while the other tasks go on. It may end after the task that waits for it, so it
   // must own all that it uses. `writes` are the files that it changes.
   template <class Work>
@@ -68,6 +79,8 @@ class HostFileSystem final : public platform::FileSystem {
   std::vector<std::filesystem::path> namesOf(const std::filesystem::path& path, bool written) const;
   std::vector<std::filesystem::path> namesOf(const OpenFile& file) const { return namesOf(file.path, file.written); }
 
+  // Empty for one that is not open.
+  std::filesystem::path pathOf(FileId file) const;
   FileId adopt(Descriptor descriptor, std::filesystem::path path, bool written);
   void noteFailure(int error);
 
@@ -76,6 +89,7 @@ class HostFileSystem final : public platform::FileSystem {
   DescriptorTable<FileId, OpenFile> files_;
   std::map<std::filesystem::path, std::filesystem::path> replacing_;  // by each temporary file
   std::map<platform::TaskId, int> failures_;                          // the errno of each task's last failed call
+  std::shared_ptr<WriteFaults> writeFaults_ = std::make_shared<WriteFaults>();
 };
 
 }  // namespace kest::host

@@ -60,6 +60,9 @@ class FileSystem {
   // Force a file's content, and a directory's list of names, onto the disk.
   virtual bool sync(FileId file) = 0;
   virtual bool syncDirectory(std::string_view path) = 0;
+  // How many writes and syncs of the file have failed so far, also those that a task was deleted in the middle of:
+  // they go on to their end, and count then. Never waits.
+  virtual uint64_t writeFaults(std::string_view path) = 0;
 
   virtual Presence presence(std::string_view path) = 0;
   // Replaces an existing `to` in one step.

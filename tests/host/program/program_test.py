@@ -1,5 +1,6 @@
 """The program kest as a process: its options, exit codes, signals and paced console."""
 
+import itertools
 import os
 import random
 import re
@@ -445,6 +446,63 @@ class FaultyDiskTest(unittest.TestCase):
                 self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
                 self.assertEqual(own_lines(errors.all()), [f"kest: not written: {self.log}"])
                 self.assertNotIn("not captured", self.log.read_text())
+
+    def test_a_line_that_the_disk_fails_after_a_stop_is_noted_or_named(self):
+        # A trip's line is on its way to the disk as the stop comes, and the disk fails it once the stop has ended. The
+        # next start's log notes it, or a power-off before that names the log.
+        held_write = {**EVENT_LOG_HELD, "KEST_FAIL_STALLED": "1"}
+        held_sync = {"KEST_STALL_NAMES": "ae_eventlog.csv", "KEST_FAIL_STALLED": "1"}
+        for faults, start_anew in itertools.product([held_write, held_sync], [True, False]):
+            with self.subTest(faults=faults, start_anew=start_anew):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False, **faults)
+                out.await_line("board.contact.1 = 0")
+                self.assertEqual(len(self.log.read_text().splitlines()), 5)
+                self.stall.touch()
+                program.stdin.write("set SHUTDOWNS.TUNABLE_TRIP.IN 1\nrun 2\nstop\n")
+                program.stdin.flush()
+                errors.await_line("tRGEnd Done")
+                self.stall.unlink()
+                program.stdin.write("start\nrun 5\nquit\n" if start_anew else "quit\n")
+                program.stdin.flush()
+                self.assertEqual(program.wait(PATIENCE), 0 if start_anew else 3, errors.lines[-5:])
+                self.assertEqual(own_lines(errors.all()), [] if start_anew else [f"kest: not written: {self.log}"])
+                log = self.log.read_text()
+                noted = re.findall(r"^([0-9]+) LATCH_AE events were not captured", log, re.M)
+                self.assertEqual(noted, ["1"] if start_anew else [], log)
+                if "KEST_STALL_WRITES" in faults:
+                    self.assertNotIn("Tunable Trip", log)
+
+    def test_a_power_off_names_the_tunables_that_a_stop_gave_up_until_a_start_has_loaded_them(self):
+        # The stop's save waits behind a held write of the event log, and is given up. Then a start begins, which the
+        # disk holds too, or which the disk lets load the file.
+        for disk_answers in [False, True]:
+            with self.subTest(disk_answers=disk_answers):
+                self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
+                self.file = self.state / "KEST700-0001_A.ee"
+                self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
+                program, out, errors = self.start_stalling(
+                    "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nstop\nget board.contact.1\n",
+                    **EVENT_LOG_HELD)
+                out.await_line("board.contact.1 = 0", patience=150)
+                self.assertIn("Save of EE file KEST700-0001_A.ee did not end in time and may be lost", errors.lines)
+                program.stdin.write("start\n")
+                program.stdin.flush()
+                eventually("the start", lambda: errors.lines.count("state 8: Application is initializing") == 2)
+                if disk_answers:
+                    self.stall.unlink()
+                    eventually("the start", lambda: errors.lines.count("state 9: Application is running") == 2)
+                    eventually("the note of lost events", lambda: "were not captured" in self.log.read_text())
+                program.send_signal(signal.SIGTERM)
+                if disk_answers:
+                    self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
+                    self.assertEqual(own_lines(errors.all()), [])
+                    continue
+                self.assertEqual(program.wait(PATIENCE), 3, errors.lines[-5:])
+                self.assertEqual(own_lines(errors.all()),
+                                 [GAVE_UP, f"kest: not written: {self.file}", f"kest: not written: {self.log}"])
 
     def power_off_while_saving(self, commands, saving, power_off=None):
         """Once `saving` holds, switches the power off. The disk stays stalled, so a program that waited for it would

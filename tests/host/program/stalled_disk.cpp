@@ -5,6 +5,8 @@
 //   ".tmp";
 // - with KEST_FAIL_FILE_SYNC set, every fsync of a chosen file fails with EIO;
 // - with KEST_FAIL_FILE_WRITES set, every write to a chosen file fails with ENOSPC, as on a full disk;
+// - with KEST_FAIL_STALLED set, a write or fsync that has waited fails once the file is gone: a write with ENOSPC, as
+//   on a disk that has filled meanwhile, and an fsync with EIO;
 // - with KEST_FAIL_FOLDER_SYNC set, every fsync of a folder fails with EIO;
 // - with KEST_FAIL_THREADS set, no thread can be made, as when a process has reached its limit.
 #include <dlfcn.h>
@@ -43,11 +45,15 @@ bool isFolder(int fd) {
   return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-void waitWhileStalled() {
-  if (const char* flag = std::getenv("KEST_STALL_WHILE")) {
-    while (::access(flag, F_OK) == 0) ::usleep(10'000);
-  }
+// True when it waited.
+bool waitWhileStalled() {
+  const char* flag = std::getenv("KEST_STALL_WHILE");
+  if (!flag || ::access(flag, F_OK) != 0) return false;
+  while (::access(flag, F_OK) == 0) ::usleep(10'000);
+  return true;
 }
+
+bool failsAfterStall(bool waited) { return waited && std::getenv("KEST_FAIL_STALLED"); }
 
 int failure(int error = EIO) {
   errno = error;
@@ -58,15 +64,17 @@ int failure(int error = EIO) {
 
 extern "C" int fsync(int fd) {
   if (isChosen(fd)) {
-    waitWhileStalled();
-    if (std::getenv("KEST_FAIL_FILE_SYNC")) return failure();
+    const bool waited = waitWhileStalled();
+    if (std::getenv("KEST_FAIL_FILE_SYNC") || failsAfterStall(waited)) return failure();
   }
   if (std::getenv("KEST_FAIL_FOLDER_SYNC") && isFolder(fd)) return failure();
   return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
-  if (fd > STDERR_FILENO && std::getenv("KEST_STALL_WRITES") && isChosen(fd)) waitWhileStalled();
+  if (fd > STDERR_FILENO && std::getenv("KEST_STALL_WRITES") && isChosen(fd) && failsAfterStall(waitWhileStalled())) {
+    return failure(ENOSPC);
+  }
   if (fd > STDERR_FILENO && std::getenv("KEST_FAIL_FILE_WRITES") && isChosen(fd)) return failure(ENOSPC);
   return ::syscall(SYS_write, fd, data, size);
 }
