@@ -177,6 +177,20 @@ TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGet) {
   }
 }
 
+// The permissive may fall in the second between a tool's reset and the request that it makes.
+TEST_F(ConsoleTest, ARestartWhoseStopIsRefusedLeavesTheModuleAtWork) {
+  unit.controller.module().values()[module::systemInfo().permissive] = false;
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");  // unsaved, so a restart would lose it
+  EXPECT_EQ(answer("run 1"), "");
+  unit.controller.call([](module::Module& module) {
+    module.platform().events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
+  });
+  ASSERT_TRUE(unit.queue.runUntil([&] { return !unit.controller.isRestarting(); }, 30s));
+  EXPECT_EQ(answer("get CNFG_SIO.COMM1_PORT.BAUD"), "CNFG_SIO.COMM1_PORT.BAUD = 9\n");
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 10"), "");
+  EXPECT_EQ(answer("stop"), "expected the module to stop, found that the application withholds its stop permissive");
+}
+
 TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
   unit.controller.module().values()[module::systemInfo().permissive] = true;
   EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
