@@ -1,0 +1,162 @@
+// The control-status line, row by row: its text, its number and the code that Modbus reads, each row outranking the
+// rows below it.
+#include <vector>
+
+#include "generated/application.h"
+#include "turbine_fixture.h"
+#include "values/directory.h"
+
+namespace kest {
+namespace {
+
+// The values of a commissioned unit, with one rate group run at a time while its clock stands, so that a test can set
+// what the other groups would compute.
+class Values {
+ public:
+  explicit Values(host::Controller& controller) : controller_(controller) {}
+
+  // The faster groups' values reach the slower ones by the exchange at the start of a frame.
+  void pass(RateGroup group) {
+    const Program& program = generated::program();
+    for (const auto& fast : program.move_vals) {
+      for (const auto& exchange : fast) {
+        if (exchange) exchange(module().values());
+      }
+    }
+    program.runGroup[indexOf(group)]({module().values(), true, true, &module().field()});
+  }
+
+  void set(const std::string& name, float number) {
+    module().values().visit(slotOf(name), [&]<class T>(T& value) {
+      if constexpr (std::is_arithmetic_v<T>) value = static_cast<T>(number);
+    });
+  }
+
+  float number(const std::string& name) {
+    return module().values().visit(slotOf(name), []<class T>(const T& value) {
+      if constexpr (std::is_arithmetic_v<T>) return static_cast<float>(value);
+      return std::numeric_limits<float>::quiet_NaN();
+    });
+  }
+
+  std::string text(const std::string& name) {
+    return module().values().visit(slotOf(name), []<class T>(const T& value) {
+      if constexpr (std::is_same_v<T, TextSlot>) return std::string(value.view());
+      return std::string("(not a text)");
+    });
+  }
+
+ private:
+  Slot slotOf(const std::string& name) const {
+    const DirectoryRow* row = directory_.resolve(name);
+    if (!row) throw std::invalid_argument("no value " + name);
+    return row->slot;
+  }
+
+  // A restart replaces the module.
+  module::Module& module() { return controller_.module(); }
+
+  host::Controller& controller_;
+  Directory directory_{generated::tables()};
+};
+
+struct Status {
+  int number;
+  std::vector<std::string> when;  // every one of them 1
+  std::string text;
+  int modbusCode;
+  std::vector<std::string> without = {};  // which a lower row sets, but this row needs at 0
+};
+
+void PrintTo(const Status& row, std::ostream* out) { *out << row.text; }
+
+// A start that is under way.
+constexpr const char* kStarted = "START.STARTED.LATCH";
+
+// Highest priority first, each row by the values that make it true. The automatic sequence needs idle/rated not
+// configured, and the valve limiter the unit not ready to start. Number 3 is a spare that no condition selects.
+const std::vector<Status> kStatuses = {
+    {1, {"SHUTDOWNS.ANY_SD.B_NAME"}, "Shutdown", 23},
+    {2, {"SPDC.Z01_STEP.SFC_STEP"}, "Controlled Shutdown", 22},
+    {4, {"IFACE_OUT_VLV.ACT_LSS_HI_LIM_I.B_NAME"}, "Max Actuator", 20},
+    {5, {"IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME"}, "Valve Limiter", 19, {"SPDC.A00_STEP.SFC_STEP"}},
+    {6, {"IFACE_OUT_VLV.ACT_LSS_SEL_5.B_NAME"}, "Acceleration Limiter", 25},
+    {7, {"IFACE_OUT_VLV.ACT_LSS_SEL_6.B_NAME"}, "Manual Demand", 26},
+    {8, {"IFACE_OUT_AUX.RMT_AUX_IN_CONTROL.B_NAME"}, "Remote Auxiliary", 18},
+    {9, {"IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME"}, "Auxiliary Control", 17},
+    {10, {"IFACE_OUT_AUX2.RMT_AUX_IN_CONTROL.B_NAME"}, "Remote Auxiliary 2", 27},
+    {11, {"IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME"}, "Auxiliary 2 Control", 28},
+    {12, {"CONF_LATCH.ANY.LATCH_AE"}, "Configuration Error", 16},
+    {13, {"IFACE_OUT_START.STRT_INH.B_NAME"}, "Start Perm Not Met", 15},
+    {14, {"SPDC.A00_STEP.SFC_STEP"}, "Ready to Start", 14},
+    {15, {"CNFG_START.CONFIG_B.LIST_1", kStarted}, "Manual Start", 13},
+    {16, {"CNFG_START.CONFIG_B.LIST_2", kStarted}, "Auto Start", 12},
+    {17, {"CNFG_START.CONFIG_B.LIST_3", kStarted}, "Semi Auto Start", 11},
+    {18, {"CNFG_START.CONFIG_B.LIST_5", "IDLE_RTD.IDL_OR_RTD.OR"}, "Idle / Rated Start", 10},
+    {19, {"RMT_ENBL.ENBL_AUTO.AND", "CNFG_START.CONFIG_B.LIST_6"}, "Auto Start Sequence", 9},
+    {20, {"SYNC_SEL.SYNC_CTRL.AND"}, "Synchronizing", 8},
+    {21, {"LOAD_SHARE.LS_CTRL.AND"}, "Load Share / Speed", 7},
+    {22, {"IFACE_OUT_LOAD.ISOCH_CTRL.B_NAME"}, "Frequency / Speed", 6},
+    {23, {"SPDC.B03_STEP.SFC_STEP"}, "Remote Cascade/Speed", 5},
+    {24, {"SPDC.B02_STEP.SFC_STEP"}, "Cascade / Speed", 4},
+    {25, {"IFACE_OUT_SPEED.RMT_SPD_ACTIVE.B_NAME"}, "Remote / Speed", 3},
+    {26, {"IFACE_OUT_SPEED.RMT_KW_ACTIVE.B_NAME"}, "Remote / KW", 2},
+    {27, {"IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME", "SPD_DYN.SW_DYN.B_SW"}, "Speed / On-Line", 2},
+    {28, {"IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME"}, "Speed / Off-Line", 1},
+};
+
+class EachStatus : public Turbine, public testing::WithParamInterface<Status> {
+ protected:
+  void SetUp() override {
+    Turbine::SetUp();
+    commission("set CNFG_START.CONFIG_A.IN_25 3000");  // which an automatic sequence needs
+    include("include/reset.kest");
+    play("run 5");
+  }
+
+  void expectLine(const std::string& text, int number, int modbusCode) {
+    EXPECT_EQ(values.text("CONT_MESS.CNTRL_MESS.B_TO_STR"), text);
+    EXPECT_EQ(values.text("CONT_MESS.CONT_PARA.S_NAME"), text);
+    EXPECT_EQ(values.number("CONT_MESS.CNTRL_MESS.MSG_SEL"), number);
+    EXPECT_EQ(values.number("CONT_MESS.CONT_PARA_INT.I_NAME"), number);
+    EXPECT_EQ(values.number("CONT_MESS.CNTRL_PARAMTR.OUT_1"), number);
+    EXPECT_EQ(values.number("CONT_MESS.MOD_CONT_PARA.A_MUX_N_1"), modbusCode);
+  }
+
+  // The row's conditions, and those of every row below it, set to `state`.
+  void hold(const Status& row, bool state) {
+    for (auto below = std::ranges::find(kStatuses, row.number, &Status::number); below != kStatuses.end(); ++below) {
+      for (const std::string& name : below->when) values.set(name, state);
+    }
+  }
+
+  Values values{unit.controller};
+};
+
+TEST_P(EachStatus, ShowsItsTextAndCodeAboveTheRowsBelowIt) {
+  const Status& row = GetParam();
+  hold(kStatuses.front(), false);
+  const auto code = static_cast<int>(values.number("CONT_MESS.MOD_CONT_PARA.A_MUX_N_1"));
+  values.pass(RateGroup::R160);
+  expectLine("Ready to Start", 0, code);
+
+  // Alone, and with every lower row true as well.
+  for (const std::string& name : row.when) values.set(name, 1);
+  values.pass(RateGroup::R160);
+  expectLine(row.text, row.number, row.modbusCode);
+  hold(row, true);
+  for (const std::string& name : row.without) values.set(name, 0);
+  values.pass(RateGroup::R160);
+  expectLine(row.text, row.number, row.modbusCode);
+
+  // With nothing true, the line says so under number 0, and Modbus keeps the last code.
+  hold(row, false);
+  values.pass(RateGroup::R160);
+  expectLine("Ready to Start", 0, row.modbusCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EachStatus, testing::ValuesIn(kStatuses),
+                         [](const auto& row) { return std::to_string(row.param.number); });
+
+}  // namespace
+}  // namespace kest
