@@ -105,7 +105,7 @@ const std::vector<Status> kStatuses = {
     {28, {"IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME"}, "Speed / Off-Line", 1},
 };
 
-class EachStatus : public Turbine, public testing::WithParamInterface<Status> {
+class StatusLine : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
@@ -114,6 +114,36 @@ class EachStatus : public Turbine, public testing::WithParamInterface<Status> {
     play("run 5");
   }
 
+  Values values{unit.controller};
+};
+
+// Manual start wins over automatic, and automatic over semi-automatic.
+TEST_F(StatusLine, RanksTheStartModes) {
+  struct Modes {
+    bool manual, automatic, semiAutomatic;
+  };
+  const std::pair<Modes, Modes> rows[] = {
+      {{1, 1, 1}, {1, 0, 0}}, {{1, 0, 1}, {1, 0, 0}}, {{0, 1, 1}, {0, 1, 0}},
+      {{0, 0, 1}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}},
+  };
+  for (const auto& [configured, used] : rows) {
+    values.set("CNFG_START.CONFIG_B.LIST_1", configured.manual);
+    values.set("CNFG_START.CONFIG_B.LIST_2", configured.automatic);
+    values.set("CNFG_START.CONFIG_B.LIST_3", configured.semiAutomatic);
+    values.pass(RateGroup::R160);
+    const std::string row =
+        testing::PrintToString(std::tuple(configured.manual, configured.automatic, configured.semiAutomatic));
+    EXPECT_EQ(values.number("START.MAN_START.B_NAME"), used.manual) << row;
+    EXPECT_EQ(values.number("START.AUTO_START.AND"), used.automatic) << row;
+    EXPECT_EQ(values.number("START.SEMI_AUTO.AND"), used.semiAutomatic) << row;
+    EXPECT_EQ(values.number("IFACE_IN_START.MANUAL_START.B_NAME"), configured.manual) << row;
+    EXPECT_EQ(values.number("IFACE_IN_START.AUTO_START.B_NAME"), configured.automatic) << row;
+    EXPECT_EQ(values.number("IFACE_IN_START.SEMI_AUTO_START.B_NAME"), configured.semiAutomatic) << row;
+  }
+}
+
+class EachStatus : public StatusLine, public testing::WithParamInterface<Status> {
+ protected:
   void expectLine(const std::string& text, int number, int modbusCode) {
     EXPECT_EQ(values.text("CONT_MESS.CNTRL_MESS.B_TO_STR"), text);
     EXPECT_EQ(values.text("CONT_MESS.CONT_PARA.S_NAME"), text);
@@ -129,8 +159,6 @@ class EachStatus : public Turbine, public testing::WithParamInterface<Status> {
       for (const std::string& name : below->when) values.set(name, state);
     }
   }
-
-  Values values{unit.controller};
 };
 
 TEST_P(EachStatus, ShowsItsTextAndCodeAboveTheRowsBelowIt) {
