@@ -51,7 +51,7 @@ void EventLog::stop() {
   }
 }
 
-bool EventLog::hasLostUnnoted() {
+bool EventLog::hasLostUnnoted() const {
   const bool doubtFailed = memory_.inDoubt > 0 && platform_.files.writeFaults(kFileName) > memory_.faultsBefore;
   return LogEventLostEvents > 0 || doubtFailed;
 }

@@ -34,7 +34,11 @@ class EventLog final : public blocks::EventListLog {
   // was given still ends: its events are counted by the next log only if it fails.
   void stop();
   // Whether events have been lost that no log has noted yet: for a power-off, outside all tasks.
-  bool hasLostUnnoted();
+  bool hasLostUnnoted() const;
+  // For a power-off, outside all tasks: whether the running log has events that are not yet on the disk, and whether
+  // it is getting on with them, as it is until a write fails.
+  bool hasUnwritten() const { return task_ != platform::TaskId::None && !empty(); }
+  bool isWriting() const { return hasUnwritten() && !failing_; }
 
   // Never waits. An event that finds the queue full, or no task behind it, is counted as lost.
   void SendEventlogEntry(HVTime time, const char* descriptor) override;

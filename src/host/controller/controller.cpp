@@ -91,7 +91,9 @@ PowerOff Controller::powerOff() {
   const auto finished = [this] {
     // A stop ends every task that saves, but the busy flag stays set by a save that it has given up.
     const bool saving = isStarted() && module_->state()._SYS_INFO_EE_BUSY;
-    return savesHeld_ == loads_ && !saving && !kernel.isOffloading() && fileSystem.openCount() == 0;
+    // The events that the log has been given are file work too, though their task may be between two writes.
+    const bool logging = module_->field().eventLog.isWriting();
+    return savesHeld_ == loads_ && !saving && !logging && !kernel.isOffloading() && fileSystem.openCount() == 0;
   };
   queue.runUntil([&] {
     // Again and again, since a start may be under way, and with it a new module.
@@ -119,8 +121,12 @@ PowerOff Controller::powerOff() {
     for (const auto& file : fileSystem.filesBeingWritten()) nameOnce(off.unwritten, file);
     for (const auto& file : kernel.filesOffloaded()) nameOnce(off.unwritten, file);
   }
-  // Lost events, such as those that a stop found unwritten, are noted only by a later write of the log.
-  if (module_->field().eventLog.hasLostUnnoted()) nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
+  // Lost events, such as those that a stop found unwritten, are noted only by a later write of the log; and those that
+  // the log still holds, after a write that failed or a power-off that gave up, are lost with the program.
+  const persistence::EventLog& eventLog = module_->field().eventLog;
+  if (eventLog.hasLostUnnoted() || eventLog.hasUnwritten()) {
+    nameOnce(off.unwritten, inRoot(persistence::EventLog::kFileName));
+  }
   return off;
 }
 

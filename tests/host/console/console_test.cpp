@@ -188,7 +188,10 @@ TEST_F(ConsoleTest, ARestartWhoseStopIsRefusedLeavesTheModuleAtWork) {
   ASSERT_TRUE(unit.queue.runUntil([&] { return !unit.controller.isRestarting(); }, 30s));
   EXPECT_EQ(answer("get CNFG_SIO.COMM1_PORT.BAUD"), "CNFG_SIO.COMM1_PORT.BAUD = 9\n");
   EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 10"), "");
-  EXPECT_EQ(answer("stop"), "expected the module to stop, found that the application withholds its stop permissive");
+  EXPECT_EQ(
+      answer("stop"),
+      "expected the module to stop, found that the application withholds its stop permissive: trip the turbine and "
+      "wait for a standstill");
 }
 
 TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -37,6 +39,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr std::string_view kSetting = "DATALOG_SLOW.LOAD_50.IN_2";
@@ -68,6 +71,11 @@ class PowerOffTest : public testing::Test {
     ASSERT_TRUE(queue->runUntil([] { return syncsBegun > 0; }, 60s));
   }
   std::filesystem::path tunablesFile() { return folder.path() / controller->module().tunablesFile(); }
+  std::filesystem::path eventLog() { return folder.path() / persistence::EventLog::kFileName; }
+  // As a rate group gives it, with no time passing before the power-off.
+  void raiseEvent(const char* descriptor) {
+    controller->module().field().eventLog.SendEventlogEntry(HVTime{}, descriptor);
+  }
 
   support::TemporaryFolder folder;
   std::optional<EventQueue> queue;
@@ -111,6 +119,27 @@ TEST_F(PowerOffTest, GivesUpOnAStalledFolderAndSaysThatTheFileIsWrittenButNotFor
 
   powerOn();
   EXPECT_EQ(controller->module().values().at<float>(setting()), 42.5f);
+}
+
+// An event that the log has been given stands for file work, though no write of it has begun yet.
+TEST_F(PowerOffTest, LetsTheEventLogWriteTheEventsThatItHasBeenGiven) {
+  raiseEvent("ALARMS.ANY,Raised as the power goes off,,1");
+  const PowerOff off = controller->powerOff();
+  EXPECT_TRUE(off.finished);
+  EXPECT_THAT(off.unwritten, IsEmpty());
+  std::stringstream log;
+  log << std::ifstream(eventLog()).rdbuf();
+  EXPECT_THAT(log.str(), HasSubstr("Raised as the power goes off"));
+}
+
+// A folder in the way fails every open of the log, so the events that it holds go with the program.
+TEST_F(PowerOffTest, NamesTheEventLogThatHoldsEventsItCannotWrite) {
+  std::filesystem::remove(eventLog());
+  std::filesystem::create_directory(eventLog());
+  raiseEvent("ALARMS.ANY,Raised while the log fails,,1");
+  queue->runFor(1s);
+  const PowerOff off = controller->powerOff();
+  EXPECT_THAT(off.unwritten, ElementsAre(eventLog()));
 }
 
 }  // namespace

@@ -562,12 +562,15 @@ class FaultyDiskTest(unittest.TestCase):
                     (state / self.file.name).mkdir()
                 result = kest("--script", "-", "--state", state, script="set SYS_ID.SS_HOURS.IN 7\nsave\n", **options)
                 lines = result.stderr.splitlines()
-                self.assertEqual((result.returncode, lines[-1]), (3, f"kest: not written: {state / self.file.name}")
-                                 if fault != "KEST_FAIL_FOLDER_SYNC" else
-                                 (3, f"kest: written but may not survive a power cut: {state / self.file.name}"))
+                named = [f"kest: not written: {state / self.file.name}"]
+                if fault == "KEST_FAIL_FOLDER_SYNC":
+                    # Nor can the event log be made there, so the events that it holds go with the program.
+                    named = [f"kest: not written: {state / 'ae_eventlog.csv'}",
+                             f"kest: written but may not survive a power cut: {state / self.file.name}"]
+                self.assertEqual((result.returncode, own_lines(lines)), (3, named), lines[-6:])
                 # Printed, and as an event.
-                self.assertEqual(lines[-4:-2], [step, f"event 6: {step}"], lines[-5:])
-                self.assertEqual(lines[-2], f"-:2: expected the tunables to be saved, found that their file {found}")
+                mistake = lines.index(f"-:2: expected the tunables to be saved, found that their file {found}")
+                self.assertEqual(lines[mistake - 2:mistake], [step, f"event 6: {step}"], lines[-6:])
 
     def test_a_write_held_over_a_stop_and_a_start_lands_before_what_the_next_module_writes(self):
         program, out, _ = self.start_stalling(
