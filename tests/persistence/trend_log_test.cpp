@@ -165,6 +165,28 @@ TEST_F(TrendLogTest, ContinuousFilesFollowEachOtherWithoutASeam) {
   EXPECT_FALSE(continuing);
 }
 
+// Counted on by 160 ms at each boundary, whatever the interval and the clock: half of 100 periods of 320 ms is full 49
+// intervals after the first sample, and is printed at the boundary after that. A stop counts its boundary too, and a
+// print afterwards has its time.
+TEST_F(TrendLogTest, AContinuousCollectionCountsItsTimeByTheBoundariesUpToItsStop) {
+  continuous = true;
+  interval = 320;
+  boot(3 * 128 + 101 * (4 + 1 + 4));
+  const int first = begin();
+  run(1584 + 40);
+  const Datalog half(rig.folder.read("RamLog/TREND_DLOG_1.log"));
+  const int printedAt = first + 49 * 32 + 16;
+  EXPECT_EQ(std::pair(half.seconds, half.microseconds), std::pair(1000u + printedAt / 100, printedAt % 100 * 10'000u));
+
+  // The clock is set 5 ms on, and the stop comes at the boundary after a whole second of the counted time.
+  clockMicroseconds += 5000;
+  run((401 - frame % 400) % 400);
+  const int last = end();
+  ASSERT_EQ(last % 400, 16);
+  const Datalog file = printed();
+  EXPECT_EQ(std::pair(file.seconds, file.microseconds), std::pair(1000u + last / 100, last % 100 * 10'000u));
+}
+
 TEST_F(TrendLogTest, TheConfigurationFileAddsValuesUntilItIsGone) {
   boot();
   configure(kTitle + "// comment\n  \t \nab\n[Revision]\tRev B\n  S.GAIN.A  The gain \nS.COUNT.I Count");
