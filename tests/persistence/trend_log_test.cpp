@@ -147,6 +147,19 @@ TEST_F(TrendLogTest, AWrappedRingHoldsTheRequestedTime) {
   EXPECT_EQ(printed()["Speed"].samples, series(last - 377 * 16, 377, 16));
 }
 
+// Enough periods for the requested time and two more, and the time shown is that of one period more than the rings
+// hold: 2 x (160 + 30,000) / 160 = 377 periods of 160 ms give 60.48 s; an interval of 1000 ms samples every 1120 ms,
+// and 2 x (1120 + 30,000) / 1120 = 55 periods give 62.72 s.
+TEST_F(TrendLogTest, TheLongestTimeShownCountsOnePeriodMoreThanTheRingsHold) {
+  boot();
+  for (const auto& [ms, shown] : {std::pair(160, 60), {1000, 62}}) {
+    interval = ms;
+    begin();
+    end();
+    EXPECT_EQ(maxSeconds, shown) << ms;
+  }
+}
+
 TEST_F(TrendLogTest, ContinuousFilesFollowEachOtherWithoutASeam) {
   continuous = true;
   boot(3 * 128 + 101 * (16 * 4 + 8 + 4));  // 100 periods
