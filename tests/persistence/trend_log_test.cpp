@@ -234,6 +234,7 @@ TEST_F(TrendLogTest, EachFaultOfTheFileIsLoggedAndTheRestIsUsed) {
       {"S.GAIN.A " + std::string(5000, 't'), "String truncated to '" + std::string(60, 't') + "'"},
       {"[Revision] A\n[Revision] B", "Duplicate revision string ignored ('B')"},
       {"S.SPEED.A x", "Duplicate definition (static/dynamic) for 'S.SPEED.A'"},
+      {"S.FLAG.B x", "Duplicate definition (static/dynamic) for 'S.FLAG.B'"},
       {"S.GAIN.A x\nS.GAIN.A y", "Duplicate definition (dynamic/dynamic) for 'S.GAIN.A'"},
   };
   for (const auto& [line, message] : cases) {
