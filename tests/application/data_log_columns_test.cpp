@@ -324,15 +324,22 @@ TEST_F(Turbine, BothDataLogsNameEachOfTheirColumnsWithItsSourceTypeAndPeriod) {
   expectColumns(read("/TREND_DLOG1.log"), kTrendColumns);
 }
 
-// The file names each column's block, so a column that holds another field of that block looks the same there.
+// The file names each column's block, so a column that holds another field of that block looks the same there. The
+// spare one holds a word that no value of the application is kept in.
 TEST(FastDataLog, EachColumnHoldsTheValueThatItNames) {
   const Directory directory(generated::tables());
   ASSERT_EQ(std::size(kFastValues), generated::fastLogColumns.size());
   for (size_t k = 0; k < std::size(kFastValues); ++k) {
-    if (!kFastValues[k]) continue;
+    const Slot slot = generated::fastLogColumns[k].slot;
+    if (!kFastValues[k]) {
+      EXPECT_TRUE(std::ranges::none_of(generated::tables()._dbug_var,
+                                       [&](const DirectoryRow& row) { return row.slot == slot; }))
+          << "column " << k;
+      continue;
+    }
     const DirectoryRow* value = directory.resolve(kFastValues[k]);
     ASSERT_NE(value, nullptr) << kFastValues[k];
-    EXPECT_EQ(generated::fastLogColumns[k].slot, value->slot) << "column " << k << ", " << kFastValues[k];
+    EXPECT_EQ(slot, value->slot) << "column " << k << ", " << kFastValues[k];
   }
 }
 

@@ -86,6 +86,13 @@ TEST_F(Positioner, HearsItsDemandAsACodeThatIsAllOnesAbove105Percent) {
   }
 }
 
+// The real valve rests at 0 % while the built-in simulator stands in for the actuators.
+TEST_F(Positioner, IsSentZeroPercentWhileTheActuatorsAreSimulated) {
+  script({"set SPEED_SIM.INTERNAL_SIM.IN_1 1", "run 1", "expect SPEED_SIM.SIM_MODE_ACTS.B_NAME == 1",
+          "expect %.SIM_MODE2.A_SW == 0", "expect %.RZV2.RZV == 0"});
+  EXPECT_EQ(device.demandCode, 2500);
+}
+
 TEST_F(Positioner, StartsWithALatchedFault) {
   script({"expect %.RZV2_FLT.B_NAME == 1", "expect %.RZV2_COMMFLT.AND == 0", "expect %.RZV1_FLT.B_NAME == 0"});
 }

@@ -31,10 +31,14 @@ class FastLogTest : public testing::Test {
   }
   ~FastLogTest() override { rig.stopTasks(); }
 
-  // Every analog holds the frame's number, and the boolean is true in every third frame.
+  // Every analog holds the frame's number, and the boolean is true in every third frame. The clock reads 3 us into
+  // each frame.
   void frame(int number, bool start, bool stop) {
     const auto value = static_cast<float>(number);
-    log.capture({start, stop, {1000, 250'000}, std::array{value, value, value}, std::array{number % 3 == 0}});
+    log.capture({start, stop, timeOf(number), std::array{value, value, value}, std::array{number % 3 == 0}});
+  }
+  static HVTime timeOf(int number) {
+    return {1000u + static_cast<uint32_t>(number) / 100, static_cast<uint32_t>(number) % 100 * 10'000u + 3};
   }
   void record(int frames) {
     for (int number = 0; number < frames; ++number) frame(number, number == 0, false);
@@ -60,12 +64,15 @@ class FastLogTest : public testing::Test {
       context, kColumns, {enable, rate, collecting, full, maxSeconds, printing, failed, print, stopPrint, fileNumber}};
 };
 
+// The file's time is the clock's reading in the frame that froze the ring, to the microsecond.
 TEST_F(FastLogTest, PrintsEachColumnAtTheRateOfItsGroup) {
-  EXPECT_TRUE(printed()["Speed"].samples.empty());
+  const Datalog empty = printed();
+  EXPECT_TRUE(empty["Speed"].samples.empty());
+  EXPECT_EQ(std::pair(empty.seconds, empty.microseconds), std::pair(0u, 0u));
   record(100);
   const Datalog file = printed();
   EXPECT_EQ(file.logger, "DATALOG_FAST_DLOG_3708");
-  EXPECT_EQ(std::pair(file.seconds, file.microseconds), std::pair(1000u, 250'000u));
+  EXPECT_EQ(std::pair(file.seconds, file.microseconds), std::pair(1001u, 3u));
   EXPECT_EQ(file.information,
             "Control Name:kest\rDynamic Configuration Name:<static configuration only>\rVersion OS:1.04-2\r"
             "Release Date OS:5/15/2022\rName App:APP\rBuild Date App:Thu Dec 14 08:06:45 2023\r"

@@ -15,10 +15,10 @@ inline constexpr std::array<Handle<TextSlot>, 6> kIdentifiers{{{1}, {2}, {3}, {4
 inline constexpr std::array kSavedRows{
     EeTableEntry{kGain, 1.5f}, EeTableEntry{.slot = kCount, .integer = -2}, EeTableEntry{.slot = kFlag, .integer = 1},
     EeTableEntry{.slot = kLabel, .text = "Pump"}, EeTableEntry{.slot = kWhen, .integer = 9}};
-inline constexpr std::array kRows{DirectoryRow{'A', ' ', kSpeed, "SPEED.A", RateGroup::R10},
-                                  DirectoryRow{'A', '*', kGain, "GAIN.A", RateGroup::R10},
-                                  DirectoryRow{'I', ' ', kCount, "COUNT.I", RateGroup::None},
-                                  DirectoryRow{'C', ' ', kLabel, "LABEL.C", RateGroup::R160}};
+inline constexpr std::array kRows{
+    DirectoryRow{'A', ' ', kSpeed, "SPEED.A", RateGroup::R10}, DirectoryRow{'A', '*', kGain, "GAIN.A", RateGroup::R10},
+    DirectoryRow{'I', ' ', kCount, "COUNT.I", RateGroup::None}, DirectoryRow{'B', ' ', kFlag, "FLAG.B", RateGroup::R20},
+    DirectoryRow{'C', ' ', kLabel, "LABEL.C", RateGroup::R160}};
 inline constexpr std::array kCategories{DirectoryCategory{0, kRows.size(), "S"}};
 inline constexpr std::array kDesignFiles{DesignFile{"APP.bdx", "2023/12/14 15:02:52 UTC"}};
 

@@ -147,6 +147,19 @@ TEST_F(TrendLogTest, AWrappedRingHoldsTheRequestedTime) {
   EXPECT_EQ(printed()["Speed"].samples, series(last - 377 * 16, 377, 16));
 }
 
+// Enough periods for the requested time and two more, and the time shown is that of one period more than the rings
+// hold: 2 x (160 + 30,000) / 160 = 377 periods of 160 ms give 60.48 s; an interval of 1000 ms samples every 1120 ms,
+// and 2 x (1120 + 30,000) / 1120 = 55 periods give 62.72 s.
+TEST_F(TrendLogTest, TheLongestTimeShownCountsOnePeriodMoreThanTheRingsHold) {
+  boot();
+  for (const auto& [ms, shown] : {std::pair(160, 60), {1000, 62}}) {
+    interval = ms;
+    begin();
+    end();
+    EXPECT_EQ(maxSeconds, shown) << ms;
+  }
+}
+
 TEST_F(TrendLogTest, ContinuousFilesFollowEachOtherWithoutASeam) {
   continuous = true;
   boot(3 * 128 + 101 * (16 * 4 + 8 + 4));  // 100 periods
@@ -163,6 +176,28 @@ TEST_F(TrendLogTest, ContinuousFilesFollowEachOtherWithoutASeam) {
   EXPECT_EQ(maxSeconds, 8);
   end();
   EXPECT_FALSE(continuing);
+}
+
+// Counted on by 160 ms at each boundary, whatever the interval and the clock: half of 100 periods of 320 ms is full 49
+// intervals after the first sample, and is printed at the boundary after that. A stop counts its boundary too, and a
+// print afterwards has its time.
+TEST_F(TrendLogTest, AContinuousCollectionCountsItsTimeByTheBoundariesUpToItsStop) {
+  continuous = true;
+  interval = 320;
+  boot(3 * 128 + 101 * (4 + 1 + 4));
+  const int first = begin();
+  run(1584 + 40);
+  const Datalog half(rig.folder.read("RamLog/TREND_DLOG_1.log"));
+  const int printedAt = first + 49 * 32 + 16;
+  EXPECT_EQ(std::pair(half.seconds, half.microseconds), std::pair(1000u + printedAt / 100, printedAt % 100 * 10'000u));
+
+  // The clock is set 5 ms on, and the stop comes at the boundary after a whole second of the counted time.
+  clockMicroseconds += 5000;
+  run((401 - frame % 400) % 400);
+  const int last = end();
+  ASSERT_EQ(last % 400, 16);
+  const Datalog file = printed();
+  EXPECT_EQ(std::pair(file.seconds, file.microseconds), std::pair(1000u + last / 100, last % 100 * 10'000u));
 }
 
 TEST_F(TrendLogTest, TheConfigurationFileAddsValuesUntilItIsGone) {
@@ -199,6 +234,7 @@ TEST_F(TrendLogTest, EachFaultOfTheFileIsLoggedAndTheRestIsUsed) {
       {"S.GAIN.A " + std::string(5000, 't'), "String truncated to '" + std::string(60, 't') + "'"},
       {"[Revision] A\n[Revision] B", "Duplicate revision string ignored ('B')"},
       {"S.SPEED.A x", "Duplicate definition (static/dynamic) for 'S.SPEED.A'"},
+      {"S.FLAG.B x", "Duplicate definition (static/dynamic) for 'S.FLAG.B'"},
       {"S.GAIN.A x\nS.GAIN.A y", "Duplicate definition (dynamic/dynamic) for 'S.GAIN.A'"},
   };
   for (const auto& [line, message] : cases) {
