@@ -97,8 +97,14 @@ void TunablesStore::init_eeram() {
 }
 
 Saved TunablesStore::update_ee() {
+  std::string ignored;
+  return update_ee(ignored);
+}
+
+Saved TunablesStore::update_ee(std::string& failure) {
   holdMutex();
   const Saved saved = updateHoldingMutex();
+  failure = saved == Saved::Yes ? std::string() : failure_;
   releaseMutex();
   return saved;
 }

@@ -53,15 +53,15 @@ class TunablesStore {
   // Rewrites the file unless it already holds the live values, and reports a write that failed. It takes 200 ms and
   // more, and lets more urgent tasks run meanwhile.
   Saved update_ee();
+  // The same, with the system's reason when the save did not end well and the system gave one (else empty), taken
+  // before the next save can begin.
+  Saved update_ee(std::string& failure);
   // The same, for a caller that holds the mutex.
   Saved updateHoldingMutex();
 
   // What the last save has come to, and so far when it has not ended (or never will, since a stop gave it up): No
   // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any.
   Saved progress() const { return progress_; }
-  // Why the file step of the last save that did not end well failed, in the system's words; empty when the system gave
-  // no reason, or the save found no fault.
-  const std::string& failure() const { return failure_; }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -102,7 +102,7 @@ class TunablesStore {
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
   Saved progress_ = Saved::Yes;
-  std::string failure_;
+  std::string failure_;  // the system's reason for the last write of the file that failed
 };
 
 }  // namespace kest::persistence

@@ -39,6 +39,8 @@ class Tunables : public testing::Test {
     rig.run([&] { saved = store->update_ee(); });
     return saved;
   }
+  // As the console asks for it, with the reason of a save that did not end well.
+  Saved save(std::string& failure) { return store->update_ee(failure); }
   // Gives every kind of saved value a setting that follows from `n`.
   void tune(int n) {
     values[kGain] = curve[1] = static_cast<float>(n);
@@ -183,6 +185,25 @@ TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   EXPECT_THAT(rig.events(),
               ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
   EXPECT_FALSE(rig.folder.has("APP.ee.tmp"));
+}
+
+// The one who asked for a save hears why it failed, also when a more urgent task's save comes right after it.
+TEST_F(Tunables, ASaveSaysItsOwnReason) {
+  boot();
+  tune(10);
+  const auto file = rig.folder.path() / "APP.ee";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);  // in the way of the rename
+  std::string failure = "none yet";
+  Saved first = Saved::Yes;
+  rig.spawn([&] { first = save(failure); }, 60);
+  rig.runFor(std::chrono::milliseconds(100));  // into the first save's hold at its end
+  std::filesystem::remove(file);
+  Saved second = Saved::No;
+  rig.spawn([&] { second = store->update_ee(); }, 50);
+  ASSERT_TRUE(rig.runUntil([&] { return failure != "none yet" && second == Saved::Yes; }));
+  EXPECT_EQ(first, Saved::No);
+  EXPECT_EQ(failure, "Is a directory");
 }
 
 TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {
