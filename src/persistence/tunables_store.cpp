@@ -200,6 +200,7 @@ Saved TunablesStore::WriteEETable() {
   }
   if (!(haveRoom() && WriteEEFileHeading(file) && writeRows(file) && writeSystemInformation(file) &&
         UpdatePersistantCurves(file))) {
+    failure_ = file.failure();
     file.abandon();
     return Saved::No;
   }

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "host/kernel/descriptor.h"
 #include "small_application.h"
@@ -185,6 +188,32 @@ TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   EXPECT_THAT(rig.events(),
               ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
   EXPECT_FALSE(rig.folder.has("APP.ee.tmp"));
+}
+
+// The steps that have a text of their own are shown at the program's level.
+TEST_F(Tunables, AWriteThatFailsSaysWhyToTheOneWhoAsked) {
+  boot();
+  tune(10);
+  // With another file in the write cache, each write goes to the disk at once.
+  platform::FileId other = platform::FileId::None;
+  rig.run([&] { other = rig.platform().files.HVOS_CreateFileWrite("other"); });
+  rig.events().clear();
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{.rlim_cur = 100, .rlim_max = limit.rlim_max};
+  const auto signalled = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string failure;
+  Saved saved = Saved::Yes;
+  rig.run([&] { saved = save(failure); });
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, signalled);
+  rig.run([&] { rig.platform().files.HVOS_CloseFile(other); });
+
+  EXPECT_EQ(saved, Saved::No);
+  EXPECT_EQ(failure, "File too large");
+  // The heading's 97 bytes fit, the date does not.
+  EXPECT_THAT(rig.events(), ElementsAre(event(6, "Error in WriteEETable(GENDATE)")));
 }
 
 // The one who asked for a save hears why it failed, also when a more urgent task's save comes right after it.
