@@ -57,11 +57,11 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   const std::string& tunablesFile() const { return tunables_.fileName(); }
   // What the last save of the tunables has come to, so far when it has not ended.
   persistence::Saved saveProgress() const { return tunables_.progress(); }
-  // Why the file step of the last save that did not end well failed, in the system's words, if it said.
-  const std::string& saveFailure() const { return tunables_.failure(); }
 
   // Writes the tunables file.
   persistence::Saved update_ee() override { return tunables_.update_ee(); }
+  // The same, with the system's reason when it did not end well, if it gave one.
+  persistence::Saved update_ee(std::string& failure) { return tunables_.update_ee(failure); }
   // Writes a tunable as a tool at the highest level would, but without the step rule. False when it is refused.
   bool tune(Slot tunable, const persistence::ValueCopy& value);
 

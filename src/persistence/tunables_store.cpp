@@ -99,8 +99,14 @@ void TunablesStore::init_eeram() {
 }
 
 Saved TunablesStore::update_ee() {
+  std::string ignored;
+  return update_ee(ignored);
+}
+
+Saved TunablesStore::update_ee(std::string& failure) {
   holdMutex();
   const Saved saved = updateHoldingMutex();
+  failure = saved == Saved::Yes ? std::string() : failure_;
   releaseMutex();
   return saved;
 }
@@ -196,6 +202,7 @@ Saved TunablesStore::WriteEETable() {
   }
   if (!(haveRoom() && WriteEEFileHeading(file) && writeRows(file) && writeSystemInformation(file) &&
         UpdatePersistantCurves(file))) {
+    failure_ = file.failure();
     file.abandon();
     return Saved::No;
   }

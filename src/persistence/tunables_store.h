@@ -60,6 +60,9 @@ class TunablesStore {
   // Rewrites the file unless it already holds the live values, and reports a write that failed. It takes 200 ms and
   // more, and lets more urgent tasks run meanwhile.
   Saved update_ee();
+  // The same, with the system's reason when the save did not end well and the system gave one (else empty), taken
+  // before the next save can begin.
+  Saved update_ee(std::string& failure);
   // The same, for a caller that holds the mutex.
   Saved updateHoldingMutex();
 
@@ -67,9 +70,6 @@ class TunablesStore {
   // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any, and
   // once a start has loaded the file.
   Saved progress() const { return progress_; }
-  // Why the file step of the last save that did not end well failed, in the system's words; empty when the system gave
-  // no reason, or the save found no fault.
-  const std::string& failure() const { return failure_; }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -110,7 +110,7 @@ class TunablesStore {
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
   Saved& progress_;
-  std::string failure_;
+  std::string failure_;  // the system's reason for the last write of the file that failed
 };
 
 }  // namespace kest::persistence

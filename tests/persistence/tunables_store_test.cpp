@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "host/kernel/descriptor.h"
 #include "small_application.h"
@@ -40,6 +43,8 @@ class Tunables : public testing::Test {
     rig.run([&] { saved = store->update_ee(); });
     return saved;
   }
+  // As the console asks for it, with the reason of a save that did not end well.
+  Saved save(std::string& failure) { return store->update_ee(failure); }
   // Gives every kind of saved value a setting that follows from `n`.
   void tune(int n) {
     values[kGain] = curve[1] = static_cast<float>(n);
@@ -200,6 +205,51 @@ TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   EXPECT_THAT(rig.events(),
               ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
   EXPECT_FALSE(rig.folder.has("APP.ee.tmp"));
+}
+
+// The steps that have a text of their own are shown at the program's level.
+TEST_F(Tunables, AWriteThatFailsSaysWhyToTheOneWhoAsked) {
+  boot();
+  tune(10);
+  // With another file in the write cache, each write goes to the disk at once.
+  platform::FileId other = platform::FileId::None;
+  rig.run([&] { other = rig.platform().files.HVOS_CreateFileWrite("other"); });
+  rig.events().clear();
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{.rlim_cur = 100, .rlim_max = limit.rlim_max};
+  const auto signalled = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string failure;
+  Saved saved = Saved::Yes;
+  rig.run([&] { saved = save(failure); });
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, signalled);
+  rig.run([&] { rig.platform().files.HVOS_CloseFile(other); });
+
+  EXPECT_EQ(saved, Saved::No);
+  EXPECT_EQ(failure, "File too large");
+  // The heading's 97 bytes fit, the date does not.
+  EXPECT_THAT(rig.events(), ElementsAre(event(6, "Error in WriteEETable(GENDATE)")));
+}
+
+// The one who asked for a save hears why it failed, also when a more urgent task's save comes right after it.
+TEST_F(Tunables, ASaveSaysItsOwnReason) {
+  boot();
+  tune(10);
+  const auto file = rig.folder.path() / "APP.ee";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);  // in the way of the rename
+  std::string failure = "none yet";
+  Saved first = Saved::Yes;
+  rig.spawn([&] { first = save(failure); }, 60);
+  rig.runFor(std::chrono::milliseconds(100));  // into the first save's hold at its end
+  std::filesystem::remove(file);
+  Saved second = Saved::No;
+  rig.spawn([&] { second = store->update_ee(); }, 50);
+  ASSERT_TRUE(rig.runUntil([&] { return failure != "none yet" && second == Saved::Yes; }));
+  EXPECT_EQ(first, Saved::No);
+  EXPECT_EQ(failure, "Is a directory");
 }
 
 TEST_F(Tunables, AnUnusableFileGetsItsReportAndIsReplacedByTheDefaults) {

@@ -122,6 +122,9 @@ class FaultyDisk final : public platform::FileSystem {
   bool HVDriveSpaceAvailable(uint64_t bytes) override {
     return works("space") && !full() && real_.HVDriveSpaceAvailable(bytes);
   }
+  // The real disk's reasons: a fault made here gives none.
+  std::string lastFailure() const override { return real_.lastFailure(); }
+  void clearFailure() override { real_.clearFailure(); }
 
  private:
   bool works(const char* operation) {

@@ -76,10 +76,7 @@ void Console::save(Arguments) {
   requireStarted(controller_);
   using persistence::Saved;
   const auto saved = std::make_shared<std::pair<Saved, std::string>>(Saved::No, "");
-  const auto save = [saved](module::Module& module) {
-    saved->first = module.update_ee();
-    saved->second = module.saveFailure();
-  };
+  const auto save = [saved](module::Module& module) { saved->first = module.update_ee(saved->second); };
   if (!controller_.call(save, kPatience)) {
     if (ended()) return;
     throw Mistake(std::string("the tunables to be saved").append(kPatienceText),

@@ -571,6 +571,14 @@ class FaultyDiskTest(unittest.TestCase):
                 # Printed, and as an event.
                 mistake = lines.index(f"-:2: expected the tunables to be saved, found that their file {found}")
                 self.assertEqual(lines[mistake - 2:mistake], [step, f"event 6: {step}"], lines[-6:])
+        with self.subTest("on the paced console, where the disk's work runs beside the tasks"):
+            program, _, errors = self.start_stalling("set SYS_ID.SS_HOURS.IN 7\nsave\nquit\n", hold=False,
+                                                     KEST_FAIL_FILE_SYNC="1")
+            self.assertEqual(program.wait(PATIENCE), 3)
+            lines = errors.all()
+            self.assertIn(f"event 6: {closing}: Input/output error", lines)
+            self.assertIn("error: expected the tunables to be saved, found that their file could not be written: "
+                          "Input/output error", lines)
 
     def test_a_write_held_over_a_stop_and_a_start_lands_before_what_the_next_module_writes(self):
         program, out, _ = self.start_stalling(
