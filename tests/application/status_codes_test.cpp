@@ -197,6 +197,22 @@ const std::vector<StartMessage> kStartMessages = {
      "Ok to Start"},
 };
 
+// The end of an automatic sequence stays on show until a shutdown, which it outlasts while the sequence is at its end.
+TEST_F(StatusLine, ShowsTheEndOfAnAutomaticSequenceUntilAShutdown) {
+  const auto expectPrompt = [&](bool ended, bool shutDown, const std::string& text) {
+    values.set("SPDC.A08_STEP.SFC_STEP", ended);
+    values.set("IFACE_IN_START.ANY_SD.B_NAME", shutDown);
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.text("MESSAGE_START.AUTO_MSG.B_TO_STR"), text) << ended << shutDown;
+  };
+  expectPrompt(false, false, "\"Press Yes to Continue\"");
+  expectPrompt(true, false, "Auto Start Seq Cmpltd");
+  expectPrompt(false, false, "Auto Start Seq Cmpltd");
+  expectPrompt(true, true, "Auto Start Seq Cmpltd");
+  expectPrompt(false, true, "\"Press Yes to Continue\"");
+  expectPrompt(false, false, "\"Press Yes to Continue\"");
+}
+
 class EachStartMessage : public StatusLine, public testing::WithParamInterface<StartMessage> {
  protected:
   // The conditions of `from` and of every row below it.
