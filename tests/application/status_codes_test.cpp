@@ -90,6 +90,26 @@ TEST_F(StatusLine, RanksTheStartModes) {
   }
 }
 
+// A start is under way from its command until the turbine passes idle, where the start has one, or minimum governor,
+// or trips.
+TEST_F(StatusLine, EndsAStartPastIdleOrMinimumGovernorOrOnATrip) {
+  const std::pair<std::vector<std::string>, bool> rows[] = {
+      {{}, false},
+      {{"MPU.SPD_GT_IDL.A_COMPARE", "CNFG_START.CONFIG_B.LIST_5"}, true},
+      {{"MPU.SPD_GT_MIN.A_COMPARE"}, true},
+      {{"IFACE_IN_START.ANY_SD.B_NAME"}, true},
+  };
+  for (const auto& [when, ends] : rows) {
+    values.set("START.PULSE.ONE_SHOT", 1);
+    values.pass(RateGroup::R160);
+    values.set("START.PULSE.ONE_SHOT", 0);
+    for (const std::string& name : when) values.set(name, 1);
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.number("IFACE_OUT_START.STARTED.B_NAME"), !ends) << testing::PrintToString(when);
+    for (const std::string& name : when) values.set(name, 0);
+  }
+}
+
 class EachStatus : public StatusLine, public testing::WithParamInterface<Status> {
  protected:
   void expectLine(const std::string& text, int number, int modbusCode) {
@@ -230,6 +250,7 @@ class EachStartMessage : public StatusLine, public testing::WithParamInterface<S
 
 TEST_P(EachStartMessage, ShowsEachRowAboveTheRowsBelowIt) {
   const StartMessage& message = GetParam();
+  values.set(step("A00_STEP"), 0);  // the unit stands ready, which would select rated on its own
   hold(message.rows.begin(), false);
   values.pass(RateGroup::R160);
   expectShown(message.otherwise, 0);
