@@ -1,5 +1,6 @@
 // Every row of the trip and the alarm list: its number, its text, and the value that raises it.
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -231,11 +232,24 @@ bool fromItsCauses(int alarm) {
          (alarm >= 105 && alarm <= 119) || alarm == 87 || alarm == 88 || alarm == 92 || alarm == 103;
 }
 
+// The wired overrides of alarms; every other alarm has its own setting.
+const std::map<int, std::string> kWiredAlarmOverrides = {
+    {43, "ALARMS.RST_SD_OVRD.ONE_SHOT"},     {44, "ALARMS.RST_SD_OVRD.ONE_SHOT"},     {57, "ALARMS.OR.OR"},
+    {103, "SHUTDOWNS.PWR_UP_OVRD.ONE_SHOT"}, {104, "SHUTDOWNS.PWR_UP_OVRD.ONE_SHOT"},
+};
+
+std::string alarmOverride(int alarm) {
+  if (kWiredAlarmOverrides.contains(alarm)) return kWiredAlarmOverrides.at(alarm);
+  std::string number = std::to_string(alarm);
+  return "ALARMS.ALM_" + number.insert(0, 3 - number.size(), '0') + ".OVRD";
+}
+
 struct Source {
   std::string list;
   RateGroup group;
   Event row;
-  double delay = 0;  // seconds
+  double delay = 0;             // seconds
+  std::string overridden = "";  // while it is 1, the row is not raised
 };
 
 void PrintTo(const Source& source, std::ostream* out) { *out << source.row.text; }
@@ -258,11 +272,20 @@ TEST_P(EachSource, LatchesItsRow) {
   const std::string selected = source.list + ".SEL_" + std::to_string(source.row.number);
   values.pass(source.group);
   ASSERT_EQ(values.number(selected), 0) << source.row.source;
-  values.set(source.row.source, 1);
   // Counted pass by pass, it is not a whole number of them.
   const auto passFor = [&](double seconds) {
     return static_cast<int>(std::lround(seconds / double{periodSeconds(source.group)}));
   };
+  if (!source.overridden.empty()) {
+    values.set(source.overridden, 1);
+    values.set(source.row.source, 1);
+    for (int pass = 0; pass <= passFor(source.delay + 0.1); ++pass) values.pass(source.group);
+    EXPECT_EQ(values.number(selected), 0) << source.overridden;
+    values.set(source.overridden, 0);
+    values.set(source.row.source, 0);
+    values.pass(source.group);
+  }
+  values.set(source.row.source, 1);
   int pass = 0;
   for (; pass < passFor(source.delay - 0.1); ++pass) values.pass(source.group);
   EXPECT_EQ(values.number(selected), 0) << source.row.source;
@@ -273,11 +296,17 @@ TEST_P(EachSource, LatchesItsRow) {
 std::vector<Source> sources() {
   std::vector<Source> rows;
   for (const Event& row : kTrips) {
-    if (!kTripsFromTheirCauses.contains(row.number)) rows.push_back({"SHUTDOWNS.ANY", RateGroup::R10, row});
+    // The open-wire trip is held off by the demonstration. The hold-off at power-up is over before these run.
+    const std::string overridden = row.number == 37 ? "UNIT_DEMO1.B_CMDS.LIST_5" : "";
+    if (!kTripsFromTheirCauses.contains(row.number)) {
+      rows.push_back({"SHUTDOWNS.ANY", RateGroup::R10, row, 0, overridden});
+    }
   }
   for (const Event& row : kAlarms) {
     // The link to the synchroniser has to be down for 5 s.
-    if (!fromItsCauses(row.number)) rows.push_back({"ALARMS.ANY", RateGroup::R40, row, row.number == 91 ? 5.0 : 0});
+    if (!fromItsCauses(row.number)) {
+      rows.push_back({"ALARMS.ANY", RateGroup::R40, row, row.number == 91 ? 5.0 : 0, alarmOverride(row.number)});
+    }
   }
   return rows;
 }

@@ -90,6 +90,26 @@ TEST_F(StatusLine, RanksTheStartModes) {
   }
 }
 
+// A start is under way from its command until the turbine passes idle, where the start has one, or minimum governor,
+// or trips.
+TEST_F(StatusLine, EndsAStartPastIdleOrMinimumGovernorOrOnATrip) {
+  const std::pair<std::vector<std::string>, bool> rows[] = {
+      {{}, false},
+      {{"MPU.SPD_GT_IDL.A_COMPARE", "CNFG_START.CONFIG_B.LIST_5"}, true},
+      {{"MPU.SPD_GT_MIN.A_COMPARE"}, true},
+      {{"IFACE_IN_START.ANY_SD.B_NAME"}, true},
+  };
+  for (const auto& [when, ends] : rows) {
+    values.set("START.PULSE.ONE_SHOT", 1);
+    values.pass(RateGroup::R160);
+    values.set("START.PULSE.ONE_SHOT", 0);
+    for (const std::string& name : when) values.set(name, 1);
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.number("IFACE_OUT_START.STARTED.B_NAME"), !ends) << testing::PrintToString(when);
+    for (const std::string& name : when) values.set(name, 0);
+  }
+}
+
 class EachStatus : public StatusLine, public testing::WithParamInterface<Status> {
  protected:
   void expectLine(const std::string& text, int number, int modbusCode) {
@@ -133,6 +153,127 @@ TEST_P(EachStatus, ShowsItsTextAndCodeAboveTheRowsBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, EachStatus, testing::ValuesIn(kStatuses),
                          [](const auto& row) { return std::to_string(row.param.number); });
+
+// The prompts and states of a start, each selector row by row, each row outranking the rows below it.
+struct Prompt {
+  int number;
+  std::vector<std::string> when;  // every one of them 1
+  std::string text;
+};
+
+struct StartMessage {
+  std::string name;
+  std::vector<Prompt> rows;  // highest priority first
+  std::string otherwise;
+};
+
+void PrintTo(const StartMessage& message, std::ostream* out) { *out << message.name; }
+
+std::string step(const std::string& name) { return "SPDC." + name + ".SFC_STEP"; }
+
+// Texts in quotes carry them, and their blanks, on the display.
+const std::vector<StartMessage> kStartMessages = {
+    {"MESSAGE_START.AUTO_MSG",
+     {{1, {"MESSAGE_START.AS_SEQ_CMP.LATCH"}, "Auto Start Seq Cmpltd"},
+      {2, {"AUTO_SEQ.CONTINUE.LATCH_R"}, "\"Press No to Halt     \""}},
+     "\"Press Yes to Continue\""},
+    {"MESSAGE_START.AUTO_STRT",
+     {{1, {"IFACE_OUT_START.IN_CRIT.B_NAME"}, "\"In Crit Band\""},
+      {3, {step("A08_STEP")}, "Startup Completed"},
+      {4, {step("A02ASTEP")}, "\"Halted\""},
+      {5, {step("A12_STEP")}, "\"Waiting for Idle Permissives\""},
+      {6, {step("A01_STEP")}, "\"Mvg Low Idle\""},
+      {7, {step("A02_STEP")}, "\"At Low Idle\""},
+      {8, {step("A03_STEP")}, "\"Mvg To Idle2\""},
+      {9, {step("A04_STEP")}, "\"At Idle2\""},
+      {10, {step("A05_STEP")}, "\"Mvg to Idle3\""},
+      {11, {step("A06_STEP")}, "\"At Idle3\""},
+      {12, {step("A07_STEP")}, "\"Mvg to Rated\""}},
+     "Not Active"},
+    {"MESSAGE_START.CNTRL_STOP", {{1, {"CNTRL_STOP.ENABLED.LATCH_R"}, "In Control"}}, "Stopped"},
+    {"MESSAGE_START.F_IDLE_RTD",
+     {{1, {"IDLE_RATE.RATED.LATCH_R", "IDLE_RTD.USE_IDLE.B_NAME"}, "\"No to Go to Idle  \""},
+      {2, {"IDLE_RATE.RATE_LACT.NOT"}, "Yes to Go to Rated"}},
+     "\"Yes=Rated No=Idle \""},
+    {"MESSAGE_START.IDL_RTD",
+     {{1, {"IFACE_OUT_START.IN_CRIT.B_NAME"}, "In Crit Band"},
+      {2, {step("A00ASTEP"), "IDLE_RATE.RATED.LATCH_R"}, "Rated selected"},
+      {3, {step("A07_STEP")}, "Mvg to Rated"},
+      {4, {step("A02_STEP")}, "At Idle Spd"},
+      {5, {step("A01_STEP")}, "Mvg to Idle"},
+      {7, {"BI_MUX.GEN_BRKR_CONT.B_NAME", "MESSAGE_START.SH_OFFCMD.ONE_SHOT", step("A08_STEP")}, "Idle inhibited"},
+      {8, {"BI_MUX.GEN_BRKR_CONT.B_NAME", "MESSAGE_START.SH_ONCMD.ONE_SHOT", step("A08_STEP")}, "Rated inhibited"},
+      {9, {step("A11_STEP")}, "Mvg to Idle"},
+      // 10, "At Rated Spd", compares two speeds that this group works out itself: a run to rated speed shows it.
+      {11, {step("A08_STEP")}, "Startup Completed"}},
+     "Not Active"},
+    {"MESSAGE_START.START_INH_MSG",
+     {{1, {"START.STRT_IH.SEL_1"}, "Turbine Tripped"},
+      {2, {"START.STRT_IH.SEL_2"}, "No Start Configured"},
+      {3, {"START.STRT_IH.SEL_3"}, "BI Permissibe Not Met"},
+      {4, {"START.STRT_IH.SEL_4"}, "Redundant Communication Error"},
+      {5, {"START.STRT_IH.SEL_5"}, "Configuration Error"},
+      {6, {"START.STRT_IH.SEL_6"}, "In Critical Band"}},
+     "Ok to Start"},
+};
+
+// The end of an automatic sequence stays on show until a shutdown, which it outlasts while the sequence is at its end.
+TEST_F(StatusLine, ShowsTheEndOfAnAutomaticSequenceUntilAShutdown) {
+  const auto expectPrompt = [&](bool ended, bool shutDown, const std::string& text) {
+    values.set("SPDC.A08_STEP.SFC_STEP", ended);
+    values.set("IFACE_IN_START.ANY_SD.B_NAME", shutDown);
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.text("MESSAGE_START.AUTO_MSG.B_TO_STR"), text) << ended << shutDown;
+  };
+  expectPrompt(false, false, "\"Press Yes to Continue\"");
+  expectPrompt(true, false, "Auto Start Seq Cmpltd");
+  expectPrompt(false, false, "Auto Start Seq Cmpltd");
+  expectPrompt(true, true, "Auto Start Seq Cmpltd");
+  expectPrompt(false, true, "\"Press Yes to Continue\"");
+  expectPrompt(false, false, "\"Press Yes to Continue\"");
+}
+
+class EachStartMessage : public StatusLine, public testing::WithParamInterface<StartMessage> {
+ protected:
+  // The conditions of `from` and of every row below it.
+  void hold(std::vector<Prompt>::const_iterator from, bool on) {
+    for (; from != GetParam().rows.end(); ++from) {
+      for (const std::string& name : from->when) values.set(name, on);
+    }
+  }
+
+  void expectShown(const std::string& text, int number) {
+    EXPECT_EQ(values.text(GetParam().name + ".B_TO_STR"), text);
+    EXPECT_EQ(values.number(GetParam().name + ".MSG_SEL"), number);
+  }
+};
+
+TEST_P(EachStartMessage, ShowsEachRowAboveTheRowsBelowIt) {
+  const StartMessage& message = GetParam();
+  values.set(step("A00_STEP"), 0);  // the unit stands ready, which would select rated on its own
+  hold(message.rows.begin(), false);
+  values.pass(RateGroup::R160);
+  expectShown(message.otherwise, 0);
+
+  for (auto row = message.rows.begin(); row != message.rows.end(); ++row) {
+    SCOPED_TRACE(row->number);
+    hold(message.rows.begin(), false);
+    for (const std::string& name : row->when) values.set(name, 1);
+    values.pass(RateGroup::R160);
+    expectShown(row->text, row->number);
+    hold(row, true);
+    values.pass(RateGroup::R160);
+    expectShown(row->text, row->number);
+  }
+
+  hold(message.rows.begin(), false);
+  values.pass(RateGroup::R160);
+  expectShown(message.otherwise, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartMessages, EachStartMessage, testing::ValuesIn(kStartMessages), [](const auto& message) {
+  return message.param.name.substr(message.param.name.find('.') + 1);
+});
 
 }  // namespace
 }  // namespace kest
