@@ -99,6 +99,25 @@ TEST(EventLogTest, EventsThatAStopFindsUnwrittenAreNotedByTheNextLog) {
             lines(1, 20) + lines(26, 26) + "5 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
 }
 
+// A line whose write failed is for the next batch, so a stop during the sync of the lines before it counts it. The
+// log is there already, so that each line is a write of its own.
+TEST(EventLogTest, ALineWhoseWriteFailedIsCountedByAStopDuringTheSync) {
+  RunningLog running;
+  running.send(1, 1);
+  bool held = false;
+  int writes = 0;
+  running.rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "write" && ++writes == 2) running.rig.disk.inject(DiskFault::FailOnce);
+    if (operation == "sync" && !std::exchange(held, true)) running.rig.kernel.taskDelay(1'000'000);
+  };
+  running.send(2, 4);
+  ASSERT_TRUE(held);
+  running.rig.run([&] { running.log.stop(); });
+
+  running.restartWith(5);
+  EXPECT_EQ(running.file(), lines(1, 2) + lines(5, 5) + "2 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n");
+}
+
 // The note that a stop finds on its way to the disk still lands, so the next log does not count those losses again;
 // unless the disk fails it after the stop.
 TEST(EventLogTest, ANoteThatAStopFindsUnwrittenIsNotMadeAgain) {
