@@ -278,5 +278,34 @@ TEST_F(Dictionary, TheHeartbeatCarriesTheStateAtItsPeriod) {
   }
 }
 
+// A receive PDO is taken only with an event-driven type, 253 to 255; a transmit PDO goes out by itself on every n-th
+// SYNC only with a type n from 1 to 240.
+TEST_F(Dictionary, APdoIsExchangedByItsTransmissionType) {
+  const struct {
+    uint8_t type;
+    bool taken;
+    int sentIn241Syncs;
+  } cases[] = {{0, false, 0},   {1, false, 241}, {2, false, 120}, {240, false, 1}, {241, false, 0},
+               {252, false, 0}, {253, true, 0},  {254, true, 0},  {255, true, 0}};
+  profile.TxPdoTimer[0].length = 1;
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.type});
+    profile.RxPdoCommunicationTable[0].transmissionType = c.type;
+    profile.TxPdoCommunicationTable[0].transmissionType = c.type;
+    command(0x82);
+    command(0x01);
+    peer.take();
+    hear(0x205, {1});
+    EXPECT_EQ(std::exchange(profile.RxPdoBuffer[0].fresh, false), c.taken);
+    size_t sent = 0;
+    for (int sync = 0; sync < 241; ++sync) {
+      hear(0x080);
+      sent += peer.take(0x185).size();
+    }
+    EXPECT_EQ(sent, static_cast<size_t>(c.sentIn241Syncs));
+  }
+}
+
 }  // namespace
 }  // namespace kest::canopen
