@@ -247,7 +247,26 @@ TEST_F(PairLayerTest, TrimsByTheBandInWhichTheHeartbeatsArrive) {
   system.VmeMasterController = false;
   const std::array<int, 3> cases[] = {
       // arrival in µs, heartbeats until it acts, bias
-      {170, 9, 0}, {171, 2, 2}, {261, 5, 40}, {1161, 5, 200}, {2600, 5, -200}, {59, 5, -40}};
+      {170, 9, 0},
+      {171, 2, 2},
+      {261, 5, 40},
+      {1161, 5, 200},
+      {2600, 5, -200},
+      {59, 5, -40},
+      // The edges of each band, 160 µs after the SysCon's frame start, and a frame's half on either side. Each case
+      // is in another band than the last, whose counter then starts again.
+      {260, 2, 2},
+      {1160, 5, 40},
+      {2500, 5, 200},
+      {4160, 5, -40},
+      {2501, 5, -200},
+      {150, 9, 0},
+      {4159, 5, -200},
+      {149, 2, -2},
+      {60, 2, -2},
+      // More than 100 heartbeats on time make the fast and medium counts 100.
+      {170, 101 - 18, 0},
+      {261, 101, 40}};
   for (uint32_t counter = 0; const auto& [arrival, beats, bias] : cases) {
     pair.clock.KestMFT_ClockStart();
     rig.runFor(std::chrono::microseconds(arrival));
