@@ -303,6 +303,17 @@ TEST_F(PairLayerTest, ABackupThatTheSysconHasGivenUpShutsDown) {
   EXPECT_THAT(debug.heartbeat.HVDB_RedundantFlt4.words, ElementsAre(1, 0, 13, 12, 0));
 }
 
+// A backup that the SysCon has just accepted is in step after more than 51 heartbeats that move.
+TEST_F(PairLayerTest, ASysconCountsAJoiningBackupInStepAtIts52ndHeartbeat) {
+  system.BackupCpuStatus = -1;
+  pair.context.backupIsJoining = true;
+  for (uint32_t k = 1; k <= 51; ++k) beat(k);
+  EXPECT_EQ(system.BackupCpuStatus, -1);
+  beat(52);
+  EXPECT_EQ(system.BackupCpuStatus, 0);
+  EXPECT_FALSE(pair.context.backupIsJoining);
+}
+
 TEST_F(PairLayerTest, ATunableThatIsNotANumberIsOutOfRange) {
   const TuneLimits<float> reals[] = {{{1}, -1, 1}};
   const TuneLimits<int32_t> integers[] = {{{1}, 0, 1}};
@@ -330,6 +341,31 @@ TEST_F(PairLayerTest, ARevisionCountOutsideTheTableIsNotCompatible) {
     pair.streams.consume(support::pairFrame(Stream::SystemStatus, record));
     EXPECT_EQ(pair.records.judgePartner(), refusals) << count;
   }
+}
+
+// After a crisscross fault the health is trusted again at the 32nd check in a row that agrees.
+TEST(PairSupervision, TrustsTheHealthAgainAfter32ChecksThatAgree) {
+  const HardwareView backup{.health = reg::kBothHealthy, .switches = 2, .control = 0, .sysconCount = 0};
+  support::PairLayer l;
+  Supervision& supervision = l.pair.supervision;
+  l.rig.library.options.dipSwitches = 1;
+  l.rig.plainBoard.registers[reg::kControl] = reg::kSyscon;
+  l.rig.plainBoard.registers[reg::kHealth] = reg::kBothHealthy;
+  l.system.VmeMasterController = true;
+  l.system.ApplicationRunning = true;
+  l.system.BackupCpuStatus = 0;
+  l.pair.context.IamSysconCnt = 200;
+  const auto check = [&] {
+    supervision.notePartnerView(backup);
+    l.rig.run([&] { supervision.RealTimeDRChecks(); });
+  };
+  for (int k = 0; k < 40; ++k) check();
+  ASSERT_FALSE(l.pair.context.flags.CCFault);
+  l.pair.roles.SetCCFault();
+  for (int k = 1; k < 32; ++k) check();
+  EXPECT_TRUE(l.pair.context.flags.CCFault);
+  check();
+  EXPECT_FALSE(l.pair.context.flags.CCFault);
 }
 
 // Each condition is borne for a number of checks, and the next acts. A SysCon by its own view has held the role for a
