@@ -170,7 +170,10 @@ TEST_F(Requests, RefusedWritesChangeNothing) {
       {writeOf(u32(0xC9100000), 64, u32(1) + u32(1)), {6}},
   });
   session.token = ChangeToken::Locked;
-  expectReplies({{writeOf(handle(App::kMode), 4, u32(1)), {4}}, {takeToken(true), {4}}, {{0x26}, {254}}});
+  expectReplies({{writeOf(handle(App::kMode), 4, u32(1)), {4}},
+                 {writeOf(u32(0x0A400000), 68, {7, 8, 9}), {4}},
+                 {takeToken(true), {4}},
+                 {{0x26}, {254}}});
   EXPECT_EQ(corvalin.callbacks().writes.WriteValueRed({App::handleOf(App::kGain)}, recordOf(1.0f)),
             QkStatusCode::WrongState);
   EXPECT_THAT(app.tuneLog, IsEmpty());
