@@ -360,6 +360,33 @@ TEST_F(Requests, AResetFollowsAShutdownAndWaitsForTheNextConnect) {
                                         support::event(4, "Resetting Control")));
 }
 
+// A shutdown needs the service level, the lock permissive and the change token; a reset needs the level, the outputs
+// locked, the stop permissive and the token. Each row takes one of them away.
+TEST_F(Requests, ShutdownAndResetEachNeedAllTheirPermissives) {
+  const struct {
+    uint8_t request;
+    int level;
+    bool lockPermissive, stopPermissive, locked;
+    ChangeToken token;
+    uint8_t status;
+  } cases[] = {
+      {0x11, 10, true, true, false, ChangeToken::Allowed, 254}, {0x11, 11, false, true, false, ChangeToken::Allowed, 1},
+      {0x11, 11, true, true, false, ChangeToken::Locked, 1},    {0x11, 11, true, true, false, ChangeToken::Allowed, 0},
+      {0x10, 11, true, true, false, ChangeToken::Allowed, 1},   {0x10, 10, true, true, true, ChangeToken::Allowed, 254},
+      {0x10, 11, true, false, true, ChangeToken::Allowed, 1},   {0x10, 11, true, true, true, ChangeToken::Locked, 1},
+      {0x10, 11, true, true, true, ChangeToken::Allowed, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    session.level = c.level;
+    session.token = c.token;
+    rig.platform().outputLock._SYS_INFO_LOCK_PER = c.lockPermissive;
+    app.state._SYS_INFO_STOP_PER = c.stopPermissive;
+    if (c.locked) lockOutputs();
+    EXPECT_EQ(ask({c.request}), Bytes{c.status});
+  }
+}
+
 struct TwoSymbols final : SymbolTable {
   uint16_t size() const override { return 2; }
   SymbolEntry entry(uint16_t number) const override {
