@@ -278,6 +278,38 @@ TEST_F(PairLayerTest, TrimsByTheBandInWhichTheHeartbeatsArrive) {
   }
 }
 
+// Once more than 32 of the SysCon's major ticks came with the backup's own, the fast and medium counts grow by 20. More
+// than 20 that do not set the 160 ms frames again, at the heartbeat after.
+TEST_F(PairLayerTest, AgreeingMajorTicksMakeTheTrimMorePatient) {
+  system.VmeMasterController = false;
+  system._MajorTickComming = true;
+  int frameCountsSet = 0;
+  pair.context.data.SetRGFrameCounts = [&] { ++frameCountsSet; };
+  uint32_t counter = 0;
+  const auto beats = [&](int arrival, int count, bool sysconMajorTick) {
+    pair.clock.KestMFT_ClockStart();
+    rig.runFor(std::chrono::microseconds(arrival));
+    for (int k = 0; k < count; ++k) {
+      ++counter;
+      receive(Stream::SyncStatus,
+              {0x12345678, counter, counter, 0, 0, 0, 0, 0, sysconMajorTick, 0x13130102, 0, 3, 2, 0, 0});
+    }
+    return pair.clock.MFTBiasVal;
+  };
+  EXPECT_EQ(beats(170, 32, true), 0);
+  EXPECT_EQ(beats(261, 4, false), 0);
+  EXPECT_EQ(beats(261, 1, false), 40);
+  EXPECT_EQ(beats(170, 1, true), 0);
+  EXPECT_EQ(beats(261, 24, false), 0);
+  EXPECT_EQ(beats(261, 1, false), 40);
+
+  system._MajorTickComming = false;
+  beats(170, 21, true);
+  EXPECT_EQ(frameCountsSet, 0);
+  beats(170, 1, true);
+  EXPECT_EQ(frameCountsSet, 1);
+}
+
 TEST_F(PairLayerTest, ABackupWhoseSysconStallsStaysOutOfService) {
   std::vector<uint16_t> locks;
   rig.platform().outputLock.io_lock = [&](uint16_t code) { locks.push_back(code); };
