@@ -20,6 +20,11 @@ const std::string kTcpReply3 = "00 07 00 09 00 05 03 04 02 0E 10";
 const std::string kRtuRead2 = "02 04 00 00 00 01 31 F9";
 const std::string kRtuReply2 = "02 04 02 0E 10 F8 9C";
 
+// The Modbus addresses of the first coil, discrete input, input register and holding register.
+struct Bases {
+  int32_t coils = 0, discreteInputs = 0, inputRegisters = 0, holdingRegisters = 0;
+};
+
 class SlaveTest : public Station {
  protected:
   SlaveTest() {
@@ -30,16 +35,16 @@ class SlaveTest : public Station {
     });
   }
 
-  ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode) {
+  ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode, Bases bases = {}) {
     const ModbusSlaveInstance slave{.index = static_cast<uint32_t>(address),
                                     .port = add(port),
                                     .address = add(address),
                                     .mode = add(mode),
                                     .timeout = add(10.0f),
-                                    .coils = {coils},
-                                    .discreteInputs = {discretes},
-                                    .inputRegisters = {inputs},
-                                    .holdingRegisters = {holding},
+                                    .coils = {coils, bases.coils},
+                                    .discreteInputs = {discretes, bases.discreteInputs},
+                                    .inputRegisters = {inputs, bases.inputRegisters},
+                                    .holdingRegisters = {holding, bases.holdingRegisters},
                                     .coilWriteEnable = add(true),
                                     .registerWriteEnable = add(true),
                                     .errorCount = add(0),
@@ -323,22 +328,7 @@ TEST_F(SlaveTest, AClientThatClosesAndDialsAgainAtOnceIsServed) {
 // addresses 100 (coils), 200 (discrete inputs), 300 (input registers) and 400 (holding registers); a read is checked
 // by its first element only, a multiple write by its whole range.
 TEST_F(SlaveTest, AnswersEachExceptionAtItsLimit) {
-  const ModbusSlaveInstance slave{.index = 2,
-                                  .port = add(int{kTcp1Device}),
-                                  .address = add(2),
-                                  .mode = add(kAsciiMode),
-                                  .timeout = add(10.0f),
-                                  .coils = {coils, 100},
-                                  .discreteInputs = {discretes, 200},
-                                  .inputRegisters = {inputs, 300},
-                                  .holdingRegisters = {holding, 400},
-                                  .coilWriteEnable = add(true),
-                                  .registerWriteEnable = add(true),
-                                  .errorCount = add(0),
-                                  .transactionCount = add(0),
-                                  .exception = add(0)};
-  rig.run([&] { service.modbus(slave); });
-  rig.runFor(3s);
+  const auto slave = start(kTcp1Device, 2, kAsciiMode, {100, 200, 300, 400});
   const Wire wire = connect();
   auto master = LibmodbusMaster::tcp(rig.queue, wire, 2);
   std::vector<uint8_t> bits(1889);
