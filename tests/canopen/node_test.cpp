@@ -69,6 +69,14 @@ TEST_F(Node, CountsTheHeartbeatsThatItWatches) {
   EXPECT_EQ(consumers[0].frames, 2);
   EXPECT_EQ(consumers[0].bootUps, 1);
   EXPECT_EQ(consumers[1].frames, 0);
+
+  // In every state.
+  command(0x01);
+  hear(0x709, {5});
+  command(0x02);
+  hear(0x709, {0});
+  EXPECT_EQ(consumers[0].frames, 4);
+  EXPECT_EQ(consumers[0].bootUps, 2);
 }
 
 TEST_F(Node, ItsOwnSyncEndsTheNextReceivePass) {

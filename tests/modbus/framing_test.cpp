@@ -44,6 +44,7 @@ TEST(Framing, ChecksAsciiLines) {
       {"noise:010300000001fb\n", Good},   {":010300000001FC\n", BadChecksum},
       {":0103000000G1FB\n", BadChecksum},  // G1 would count as 01 if it were not refused
       {"010300000001FB\n", TooShort},     {":01FF\n", TooShort},
+      {":01FE\r\n", BadChecksum},  // six characters after the colon are enough to be checked
   };
   for (const auto& [line, status] : cases) {
     ModbusFrame frame;

@@ -26,9 +26,9 @@ class MasterTest : public Station {
             .errorValue = add(0)};
   }
 
-  void start(int port, std::vector<ModbusRequestEntry> rows) {
+  void start(int port, std::vector<ModbusRequestEntry> rows, int32_t mode = kRtuMode) {
     const ModbusMasterInstance master{.port = add(port),
-                                      .mode = add(kRtuMode),
+                                      .mode = add(mode),
                                       .images = {coilSource, bitTarget, registerTarget, registerSource},
                                       .requests = std::move(rows),
                                       .elapsedMs = add(0),
@@ -157,6 +157,24 @@ TEST_F(ScriptedMasterTest, ASilentSlaveIsRetriedOnceAndThenLeftAloneFor20Seconds
   EXPECT_EQ(triesWithin(10s), 1);
 }
 
+// An exception code up to 8 is an answer: shown, and the row polled again in the next pass of 80 ms. From 9 on it is
+// a failure, tried again after the row's time-out of 500 ms.
+TEST_F(ScriptedMasterTest, AnExceptionUpTo8IsAnAnswer) {
+  for (const std::string code : {"08", "09"}) {
+    SCOPED_TRACE(code);
+    const auto polled = row(Function::ReadInputRegisters, 0, 1, unit1);
+    start(kUdp5001Device, {polled});
+    const auto requests = serve(2900ms, [&](const std::string&) { return "01 84 " + code; });  // 2 s after its start
+    EXPECT_EQ(values[polled.errorValue], std::stoi(code));
+    if (code == "08") {
+      EXPECT_GE(requests.size(), 10u);
+    } else {
+      EXPECT_EQ(requests.size(), 2u);
+    }
+    rig.stopTasks();
+  }
+}
+
 TEST_F(ScriptedMasterTest, WhileNobodyAnswersOneSlaveIsTriedInEachPass) {
   start(kUdp5001Device, {row(Function::ReadCoils, 0, 1, unit1), row(Function::ReadCoils, 0, 1, unit2)});
   std::string order;
@@ -199,6 +217,36 @@ TEST_F(ScriptedMasterTest, ARowKeepsItsFirstFailureAndFaultyRowsSendNothing) {
 TEST_F(MasterTest, SplitsRowsByTheLimitsOfASerialLine) {
   start(kComm1Device, {row(Function::ReadInputRegisters, 0, 200, unit1)});
   EXPECT_EQ(support::toHex(serialLine.receive(rig.queue)), "01 04 00 00 00 64 F1 E1");
+}
+
+// A master's frame holds at most 800 bits or 50 registers in ASCII, 1600 or 100 in RTU; a row goes out in such chunks,
+// each sent whether the last was answered or not.
+TEST_F(MasterTest, SplitsRowsByTheLimitsOfEachSerialMode) {
+  const struct {
+    int32_t mode;
+    Function function;
+    size_t count;
+    std::vector<std::string> chunks;  // start and quantity of each
+  } cases[] = {
+      {kAsciiMode, Function::ReadCoils, 2000, {"00000320", "03200320", "06400190"}},
+      {kAsciiMode, Function::ReadHoldingRegisters, 120, {"00000032", "00320032", "00640014"}},
+      {kRtuMode, Function::ReadCoils, 2000, {"00 00 06 40", "06 40 01 90"}},
+      {kRtuMode, Function::ReadHoldingRegisters, 120, {"00 00 00 64", "00 64 00 14"}},
+  };
+  for (const auto& c : cases) {
+    const bool ascii = c.mode == kAsciiMode;
+    SCOPED_TRACE(c.count);
+    start(kComm1Device, {row(c.function, 0, c.count, unit1)}, c.mode);
+    for (const std::string& chunk : c.chunks) {
+      const std::string code = c.function == Function::ReadCoils ? "01" : "03";
+      if (ascii) {
+        EXPECT_THAT(serialLine.receiveLine(rig.queue), StartsWith(":01" + code + chunk));
+      } else {
+        EXPECT_THAT(support::toHex(serialLine.receive(rig.queue)), StartsWith("01 " + code + " " + chunk));
+      }
+    }
+    rig.stopTasks();
+  }
 }
 
 TEST(ReplyCheck, NamesWhatIsWrong) {

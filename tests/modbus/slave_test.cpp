@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "station.h"
 
 namespace kest::modbus {
@@ -17,6 +20,11 @@ const std::string kTcpReply3 = "00 07 00 09 00 05 03 04 02 0E 10";
 const std::string kRtuRead2 = "02 04 00 00 00 01 31 F9";
 const std::string kRtuReply2 = "02 04 02 0E 10 F8 9C";
 
+// The Modbus addresses of the first coil, discrete input, input register and holding register.
+struct Bases {
+  int32_t coils = 0, discreteInputs = 0, inputRegisters = 0, holdingRegisters = 0;
+};
+
 class SlaveTest : public Station {
  protected:
   SlaveTest() {
@@ -27,16 +35,16 @@ class SlaveTest : public Station {
     });
   }
 
-  ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode) {
+  ModbusSlaveInstance start(int port, int address, int mode = kAsciiMode, Bases bases = {}) {
     const ModbusSlaveInstance slave{.index = static_cast<uint32_t>(address),
                                     .port = add(port),
                                     .address = add(address),
                                     .mode = add(mode),
                                     .timeout = add(10.0f),
-                                    .coils = {coils},
-                                    .discreteInputs = {discretes},
-                                    .inputRegisters = {inputs},
-                                    .holdingRegisters = {holding},
+                                    .coils = {coils, bases.coils},
+                                    .discreteInputs = {discretes, bases.discreteInputs},
+                                    .inputRegisters = {inputs, bases.inputRegisters},
+                                    .holdingRegisters = {holding, bases.holdingRegisters},
                                     .coilWriteEnable = add(true),
                                     .registerWriteEnable = add(true),
                                     .errorCount = add(0),
@@ -314,6 +322,116 @@ TEST_F(SlaveTest, AClientThatClosesAndDialsAgainAtOnceIsServed) {
     ASSERT_TRUE(answered()) << phase;
     EXPECT_TRUE(answered()) << phase;
   }
+}
+
+// Every exception of the slave, and each limit on both sides, as libmodbus hears them over TCP. The images start at
+// addresses 100 (coils), 200 (discrete inputs), 300 (input registers) and 400 (holding registers); a read is checked
+// by its first element only, a multiple write by its whole range.
+TEST_F(SlaveTest, AnswersEachExceptionAtItsLimit) {
+  const auto slave = start(kTcp1Device, 2, kAsciiMode, {100, 200, 300, 400});
+  const Wire wire = connect();
+  auto master = LibmodbusMaster::tcp(rig.queue, wire, 2);
+  std::vector<uint8_t> bits(1889);
+  std::vector<uint16_t> words(119);
+  const struct {
+    const char* what;
+    std::function<int()> call;
+    int result;  // the count, or minus the exception that libmodbus reports
+  } cases[] = {
+      {"coil 115 of 100..115", [&] { return master.call(modbus_read_bits, 115, 1, bits.data()); }, 1},
+      {"coil 116", [&] { return master.call(modbus_read_bits, 116, 1, bits.data()); }, -EMBXILADD},
+      {"coil 99", [&] { return master.call(modbus_read_bits, 99, 1, bits.data()); }, -EMBXILADD},
+      {"1888 coils", [&] { return master.call(modbus_read_bits, 100, 1888, bits.data()); }, 1888},
+      {"1889 coils", [&] { return master.call(modbus_read_bits, 100, 1889, bits.data()); }, -EMBXILVAL},
+      {"1889 coils from 116", [&] { return master.call(modbus_read_bits, 116, 1889, bits.data()); }, -EMBXILADD},
+      {"input 202 of 200..202", [&] { return master.call(modbus_read_input_bits, 202, 1, bits.data()); }, 1},
+      {"input 203", [&] { return master.call(modbus_read_input_bits, 203, 1, bits.data()); }, -EMBXILADD},
+      {"1888 inputs", [&] { return master.call(modbus_read_input_bits, 200, 1888, bits.data()); }, 1888},
+      {"1889 inputs", [&] { return master.call(modbus_read_input_bits, 200, 1889, bits.data()); }, -EMBXILVAL},
+      {"input register 300", [&] { return master.call(modbus_read_input_registers, 300, 1, words.data()); }, 1},
+      {"input register 301", [&] { return master.call(modbus_read_input_registers, 301, 1, words.data()); },
+       -EMBXILADD},
+      {"input register 299", [&] { return master.call(modbus_read_input_registers, 299, 1, words.data()); },
+       -EMBXILADD},
+      {"118 input registers", [&] { return master.call(modbus_read_input_registers, 300, 118, words.data()); }, 118},
+      {"119 input registers", [&] { return master.call(modbus_read_input_registers, 300, 119, words.data()); },
+       -EMBXILVAL},
+      {"holding 402 of 400..402", [&] { return master.call(modbus_read_registers, 402, 1, words.data()); }, 1},
+      {"holding 403", [&] { return master.call(modbus_read_registers, 403, 1, words.data()); }, -EMBXILADD},
+      {"118 holding", [&] { return master.call(modbus_read_registers, 400, 118, words.data()); }, 118},
+      {"119 holding", [&] { return master.call(modbus_read_registers, 400, 119, words.data()); }, -EMBXILVAL},
+      {"write coil 115", [&] { return master.call(modbus_write_bit, 115, 1); }, 1},
+      {"write coil 116", [&] { return master.call(modbus_write_bit, 116, 1); }, -EMBXILADD},
+      {"write coil 99", [&] { return master.call(modbus_write_bit, 99, 0); }, -EMBXILADD},
+      {"write holding 402", [&] { return master.call(modbus_write_register, 402, 9); }, 1},
+      {"write holding 403", [&] { return master.call(modbus_write_register, 403, 9); }, -EMBXILADD},
+      {"write holding 399", [&] { return master.call(modbus_write_register, 399, 9); }, -EMBXILADD},
+      {"16 coils from 100", [&] { return master.call(modbus_write_bits, 100, 16, bits.data()); }, 16},
+      {"16 coils from 101", [&] { return master.call(modbus_write_bits, 101, 16, bits.data()); }, -EMBXILADD},
+      {"coils from 99", [&] { return master.call(modbus_write_bits, 99, 2, bits.data()); }, -EMBXILADD},
+      {"3 holding from 400", [&] { return master.call(modbus_write_registers, 400, 3, words.data()); }, 3},
+      {"3 holding from 401", [&] { return master.call(modbus_write_registers, 401, 3, words.data()); }, -EMBXILADD},
+      {"holding from 399", [&] { return master.call(modbus_write_registers, 399, 2, words.data()); }, -EMBXILADD},
+      {"mask write", [&] { return master.call(modbus_mask_write_register, 400, 1, 1); }, -EMBXILFUN},
+      {"read and write",
+       [&] { return master.call(modbus_write_and_read_registers, 400, 1, words.data(), 400, 1, words.data()); },
+       -EMBXILFUN},
+  };
+  int32_t errors = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(), c.result);
+    // Each exception is counted as an error and kept as the last exception.
+    if (c.result < 0) {
+      EXPECT_EQ(values[slave.errorCount], ++errors);
+      EXPECT_EQ(values[slave.exception], -c.result - EMBXILFUN + 1);
+    }
+  }
+  EXPECT_EQ(values[slave.transactionCount], static_cast<int32_t>(std::size(cases)));
+
+  // Requests that libmodbus would not make. Broken frames, the diagnostics and functions that the slave lacks.
+  const std::pair<const char*, const char*> frames[] = {
+      {"00 01 00 00 00 06 02 05 00 64 12 34", "00 01 00 00 00 03 02 85 03"},
+      {"00 01 00 00 00 06 02 05 00 74 12 34", "00 01 00 00 00 03 02 85 02"},
+      {"00 01 00 00 00 06 02 05 00 64 00 01", "00 01 00 00 00 03 02 85 03"},
+      {"00 01 00 00 00 08 02 0F 00 64 00 09 01 FF", "00 01 00 00 00 03 02 8F 03"},
+      {"00 01 00 00 00 09 02 0F 00 64 00 09 02 FF 01", "00 01 00 00 00 06 02 0F 00 64 00 09"},
+      {"00 01 00 00 00 0C 02 10 01 90 00 03 06 00 01 00 02 00", "00 01 00 00 00 03 02 90 03"},
+      {"00 01 00 00 00 06 02 08 00 01 A5 37", "00 01 00 00 00 03 02 88 01"},
+      {"00 01 00 00 00 06 02 08 00 00 A5 37", "00 01 00 00 00 06 02 08 00 00 A5 37"},
+      {"00 01 00 00 00 06 02 00 00 00 00 01", "00 01 00 00 00 03 02 80 01"},
+      {"00 01 00 00 00 02 02 07", "00 01 00 00 00 03 02 87 01"},
+      {"00 01 00 00 00 02 02 0B", "00 01 00 00 00 03 02 8B 01"},
+      {"00 01 00 00 00 02 02 11", "00 01 00 00 00 03 02 91 01"},
+      {"00 01 00 00 00 06 02 04 01 2C 00 00", "00 01 00 00 00 03 02 04 00"},
+  };
+  for (const auto& [request, reply] : frames) EXPECT_EQ(wire.exchange(rig.queue, request), reply) << request;
+}
+
+// The ASCII limits are half of those: 944 bits and 59 registers.
+TEST_F(SlaveTest, AsciiHalvesTheLimits) {
+  start(kComm1Device, 1);
+  const auto line = [](std::string body) {
+    const auto bytes = support::fromHex(body);
+    uint8_t sum = 0;
+    for (const uint8_t byte : bytes) sum += byte;
+    std::array<char, 3> lrc{};
+    std::snprintf(lrc.data(), lrc.size(), "%02X", static_cast<uint8_t>(-sum));
+    body += lrc.data();
+    std::erase(body, ' ');
+    return ":" + body + "\r\n";
+  };
+  const auto exceptionOf = [&](const std::string& body) {
+    const std::string reply = askAscii(line(body));
+    return reply.size() == 11 ? std::stoi(reply.substr(5, 2), nullptr, 16) : 0;
+  };
+  EXPECT_EQ(exceptionOf("01 02 00 00 03 B0"), 0);  // 944
+  EXPECT_EQ(exceptionOf("01 02 00 00 03 B1"), 3);
+  EXPECT_EQ(exceptionOf("01 01 00 00 03 B0"), 0);
+  EXPECT_EQ(exceptionOf("01 01 00 00 03 B1"), 3);
+  EXPECT_EQ(exceptionOf("01 03 00 00 00 3B"), 0);  // 59
+  EXPECT_EQ(exceptionOf("01 03 00 00 00 3C"), 3);
+  EXPECT_EQ(exceptionOf("01 04 00 00 00 3C"), 3);
 }
 
 TEST_F(SlaveTest, RefusesAnInstanceIndexAbove199) {

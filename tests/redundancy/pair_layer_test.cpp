@@ -247,7 +247,26 @@ TEST_F(PairLayerTest, TrimsByTheBandInWhichTheHeartbeatsArrive) {
   system.VmeMasterController = false;
   const std::array<int, 3> cases[] = {
       // arrival in µs, heartbeats until it acts, bias
-      {170, 9, 0}, {171, 2, 2}, {261, 5, 40}, {1161, 5, 200}, {2600, 5, -200}, {59, 5, -40}};
+      {170, 9, 0},
+      {171, 2, 2},
+      {261, 5, 40},
+      {1161, 5, 200},
+      {2600, 5, -200},
+      {59, 5, -40},
+      // The edges of each band, 160 µs after the SysCon's frame start, and a frame's half on either side. Each case
+      // is in another band than the last, whose counter then starts again.
+      {260, 2, 2},
+      {1160, 5, 40},
+      {2500, 5, 200},
+      {4160, 5, -40},
+      {2501, 5, -200},
+      {150, 9, 0},
+      {4159, 5, -200},
+      {149, 2, -2},
+      {60, 2, -2},
+      // More than 100 heartbeats on time make the fast and medium counts 100.
+      {170, 101 - 18, 0},
+      {261, 101, 40}};
   for (uint32_t counter = 0; const auto& [arrival, beats, bias] : cases) {
     pair.clock.KestMFT_ClockStart();
     rig.runFor(std::chrono::microseconds(arrival));
@@ -257,6 +276,38 @@ TEST_F(PairLayerTest, TrimsByTheBandInWhichTheHeartbeatsArrive) {
     }
     EXPECT_EQ(pair.clock.MFTBiasVal, bias) << arrival;
   }
+}
+
+// Once more than 32 of the SysCon's major ticks came with the backup's own, the fast and medium counts grow by 20. More
+// than 20 that do not set the 160 ms frames again, at the heartbeat after.
+TEST_F(PairLayerTest, AgreeingMajorTicksMakeTheTrimMorePatient) {
+  system.VmeMasterController = false;
+  system._MajorTickComming = true;
+  int frameCountsSet = 0;
+  pair.context.data.SetRGFrameCounts = [&] { ++frameCountsSet; };
+  uint32_t counter = 0;
+  const auto beats = [&](int arrival, int count, bool sysconMajorTick) {
+    pair.clock.KestMFT_ClockStart();
+    rig.runFor(std::chrono::microseconds(arrival));
+    for (int k = 0; k < count; ++k) {
+      ++counter;
+      receive(Stream::SyncStatus,
+              {0x12345678, counter, counter, 0, 0, 0, 0, 0, sysconMajorTick, 0x13130102, 0, 3, 2, 0, 0});
+    }
+    return pair.clock.MFTBiasVal;
+  };
+  EXPECT_EQ(beats(170, 32, true), 0);
+  EXPECT_EQ(beats(261, 4, false), 0);
+  EXPECT_EQ(beats(261, 1, false), 40);
+  EXPECT_EQ(beats(170, 1, true), 0);
+  EXPECT_EQ(beats(261, 24, false), 0);
+  EXPECT_EQ(beats(261, 1, false), 40);
+
+  system._MajorTickComming = false;
+  beats(170, 21, true);
+  EXPECT_EQ(frameCountsSet, 0);
+  beats(170, 1, true);
+  EXPECT_EQ(frameCountsSet, 1);
 }
 
 TEST_F(PairLayerTest, ABackupWhoseSysconStallsStaysOutOfService) {
@@ -282,6 +333,17 @@ TEST_F(PairLayerTest, ABackupThatTheSysconHasGivenUpShutsDown) {
   for (uint32_t k = 2; k <= 13; ++k) beat(k, -1);
   EXPECT_EQ(rig.console, "ShutdownBackupCPU() called #4\n");
   EXPECT_THAT(debug.heartbeat.HVDB_RedundantFlt4.words, ElementsAre(1, 0, 13, 12, 0));
+}
+
+// A backup that the SysCon has just accepted is in step after more than 51 heartbeats that move.
+TEST_F(PairLayerTest, ASysconCountsAJoiningBackupInStepAtIts52ndHeartbeat) {
+  system.BackupCpuStatus = -1;
+  pair.context.backupIsJoining = true;
+  for (uint32_t k = 1; k <= 51; ++k) beat(k);
+  EXPECT_EQ(system.BackupCpuStatus, -1);
+  beat(52);
+  EXPECT_EQ(system.BackupCpuStatus, 0);
+  EXPECT_FALSE(pair.context.backupIsJoining);
 }
 
 TEST_F(PairLayerTest, ATunableThatIsNotANumberIsOutOfRange) {
@@ -311,6 +373,31 @@ TEST_F(PairLayerTest, ARevisionCountOutsideTheTableIsNotCompatible) {
     pair.streams.consume(support::pairFrame(Stream::SystemStatus, record));
     EXPECT_EQ(pair.records.judgePartner(), refusals) << count;
   }
+}
+
+// After a crisscross fault the health is trusted again at the 32nd check in a row that agrees.
+TEST(PairSupervision, TrustsTheHealthAgainAfter32ChecksThatAgree) {
+  const HardwareView backup{.health = reg::kBothHealthy, .switches = 2, .control = 0, .sysconCount = 0};
+  support::PairLayer l;
+  Supervision& supervision = l.pair.supervision;
+  l.rig.library.options.dipSwitches = 1;
+  l.rig.plainBoard.registers[reg::kControl] = reg::kSyscon;
+  l.rig.plainBoard.registers[reg::kHealth] = reg::kBothHealthy;
+  l.system.VmeMasterController = true;
+  l.system.ApplicationRunning = true;
+  l.system.BackupCpuStatus = 0;
+  l.pair.context.IamSysconCnt = 200;
+  const auto check = [&] {
+    supervision.notePartnerView(backup);
+    l.rig.run([&] { supervision.RealTimeDRChecks(); });
+  };
+  for (int k = 0; k < 40; ++k) check();
+  ASSERT_FALSE(l.pair.context.flags.CCFault);
+  l.pair.roles.SetCCFault();
+  for (int k = 1; k < 32; ++k) check();
+  EXPECT_TRUE(l.pair.context.flags.CCFault);
+  check();
+  EXPECT_FALSE(l.pair.context.flags.CCFault);
 }
 
 // Each condition is borne for a number of checks, and the next acts. A SysCon by its own view has held the role for a

@@ -170,7 +170,10 @@ TEST_F(Requests, RefusedWritesChangeNothing) {
       {writeOf(u32(0xC9100000), 64, u32(1) + u32(1)), {6}},
   });
   session.token = ChangeToken::Locked;
-  expectReplies({{writeOf(handle(App::kMode), 4, u32(1)), {4}}, {takeToken(true), {4}}, {{0x26}, {254}}});
+  expectReplies({{writeOf(handle(App::kMode), 4, u32(1)), {4}},
+                 {writeOf(u32(0x0A400000), 68, {7, 8, 9}), {4}},
+                 {takeToken(true), {4}},
+                 {{0x26}, {254}}});
   EXPECT_EQ(corvalin.callbacks().writes.WriteValueRed({App::handleOf(App::kGain)}, recordOf(1.0f)),
             QkStatusCode::WrongState);
   EXPECT_THAT(app.tuneLog, IsEmpty());
@@ -355,6 +358,33 @@ TEST_F(Requests, AResetFollowsAShutdownAndWaitsForTheNextConnect) {
   rig.run([&] { layer.Connect(session), layer.Connect(session); });
   EXPECT_THAT(rig.events(), ElementsAre(support::state(3, "Can not unlock because SYS_INFO->STOP_PER field is FALSE."),
                                         support::event(4, "Resetting Control")));
+}
+
+// A shutdown needs the service level, the lock permissive and the change token; a reset needs the level, the outputs
+// locked, the stop permissive and the token. Each row takes one of them away.
+TEST_F(Requests, ShutdownAndResetEachNeedAllTheirPermissives) {
+  const struct {
+    uint8_t request;
+    int level;
+    bool lockPermissive, stopPermissive, locked;
+    ChangeToken token;
+    uint8_t status;
+  } cases[] = {
+      {0x11, 10, true, true, false, ChangeToken::Allowed, 254}, {0x11, 11, false, true, false, ChangeToken::Allowed, 1},
+      {0x11, 11, true, true, false, ChangeToken::Locked, 1},    {0x11, 11, true, true, false, ChangeToken::Allowed, 0},
+      {0x10, 11, true, true, false, ChangeToken::Allowed, 1},   {0x10, 10, true, true, true, ChangeToken::Allowed, 254},
+      {0x10, 11, true, false, true, ChangeToken::Allowed, 1},   {0x10, 11, true, true, true, ChangeToken::Locked, 1},
+      {0x10, 11, true, true, true, ChangeToken::Allowed, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    session.level = c.level;
+    session.token = c.token;
+    rig.platform().outputLock._SYS_INFO_LOCK_PER = c.lockPermissive;
+    app.state._SYS_INFO_STOP_PER = c.stopPermissive;
+    if (c.locked) lockOutputs();
+    EXPECT_EQ(ask({c.request}), Bytes{c.status});
+  }
 }
 
 struct TwoSymbols final : SymbolTable {
