@@ -67,7 +67,7 @@ Value NamedValues::read(const NamedValue& named) const {
 
 void NamedValues::requireLoaded(const NamedValue& named) const {
   if (!isTunable(named) || !(controller_.isStarting() || controller_.isRestarting())) return;
-  // Until a restart's stop has ended, the module that runs holds the unit's settings.
+  // The module that runs holds the unit's settings until a restart's stop has ended; a new one once it has loaded them.
   if (controller_.isStarted() && controller_.module().tunablesLoaded()) return;
   throw Mistake("the setting " + named.name, std::string("that the ")
                                                  .append(controller_.isRestarting() ? "restart" : "start")
