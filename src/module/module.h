@@ -57,6 +57,8 @@ class Module final : private executive::Hooks, private Housekeeping::Services, p
   const std::string& tunablesFile() const { return tunables_.fileName(); }
   // What the last save of the tunables has come to, so far when it has not ended.
   persistence::Saved saveProgress() const { return tunables_.progress(); }
+  // Once the start has given the tunables their saved settings, or their defaults where there are none.
+  bool tunablesLoaded() const { return tunables_.loaded(); }
 
   // Writes the tunables file.
   persistence::Saved update_ee() override { return tunables_.update_ee(); }

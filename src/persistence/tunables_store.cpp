@@ -91,9 +91,11 @@ void TunablesStore::init_eeram() {
   if (auto file = ReadEETable(); file && file->_eeGENDATE == tables_.identity._uvGENDATE) {
     saved_ = std::move(*file);
     restore();
+    loaded_ = true;
     progress_ = Saved::Yes;  // the live values are those of the file, whatever the last save came to
   } else {
     loadDefaults();
+    loaded_ = true;
     progress_ = WriteEETable();
   }
 }
@@ -202,7 +204,7 @@ Saved TunablesStore::WriteEETable() {
   }
   if (!(haveRoom() && WriteEEFileHeading(file) && writeRows(file) && writeSystemInformation(file) &&
         UpdatePersistantCurves(file))) {
-    failure_ = file.failure();
+    if (failure_.empty()) failure_ = file.failure();
     file.abandon();
     return Saved::No;
   }
@@ -215,8 +217,11 @@ Saved TunablesStore::WriteEETable() {
 bool TunablesStore::haveRoom() {
   const size_t needed = tunablesRoomNeeded(tables_, getCurvesCount());
   if (platform_.files.HVOS_DriveSpaceAvailable(needed)) return true;
-  platform_.events.SendAppEvent(platform::AppEventCode::Error, "Insufficient memory space for EE date file");
-  platform_.events.SendAppEvent(platform::AppEventCode::Error, HVIO_sprintf("%i bytes are needed", needed));
+  constexpr std::string_view kNoRoom = "Insufficient memory space for EE date file";
+  const auto bytesNeeded = HVIO_sprintf("%i bytes are needed", needed);
+  platform_.events.SendAppEvent(platform::AppEventCode::Error, kNoRoom);
+  platform_.events.SendAppEvent(platform::AppEventCode::Error, bytesNeeded);
+  failure_ = std::string(kNoRoom).append(", ").append(bytesNeeded.view());
   return false;
 }
 

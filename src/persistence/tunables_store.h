@@ -70,6 +70,9 @@ class TunablesStore {
   // until the new file has its name, and NotDurably while its folder is being forced to the disk. Yes before any, and
   // once a start has loaded the file.
   Saved progress() const { return progress_; }
+  // Once init_eeram has given the values their saved settings or defaults: until then they are what the store was made
+  // with. A new file of defaults may still be being written.
+  bool loaded() const { return loaded_; }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -110,7 +113,8 @@ class TunablesStore {
   SavedTunables saved_;  // as last read or written
   bool dirty_ = false;   // the last write failed, so `saved_` says nothing about the file
   Saved& progress_;
-  std::string failure_;  // the system's reason for the last write of the file that failed
+  std::string failure_;  // the system's reason for the last write of the file that failed, or the store's own
+  bool loaded_ = false;
 };
 
 }  // namespace kest::persistence

@@ -143,6 +143,23 @@ TEST(EventLogTest, ANoteThatAStopFindsUnwrittenIsNotMadeAgain) {
   }
 }
 
+// The note's count goes back when its sync fails, and the next note gives it again, though the first may be there.
+TEST(EventLogTest, ANoteWhoseSyncFailsIsWrittenAgain) {
+  RunningLog running;
+  const std::string note = "3 LATCH_AE events were not captured in \"ae_eventlog.csv\"\n";
+  bool failed = false;
+  running.rig.disk.beforeOperation = [&](std::string_view operation) {
+    if (operation == "sync" && running.file().ends_with(note) && !std::exchange(failed, true)) {
+      running.rig.disk.inject(DiskFault::FailOnce);
+    }
+  };
+  running.send(1, 103);
+  ASSERT_TRUE(failed);
+  running.rig.runFor(3s);
+  EXPECT_EQ(running.file(), lines(1, 100) + note + note);
+  EXPECT_THAT(running.rig.events(), ElementsAre(event(6, "Error writing to \"ae_eventlog.csv\" file!")));
+}
+
 TEST(EventLogTest, RotatesAtTheLimitAndStartsANewLineAfterATornOne) {
   RunningLog running;
   const std::string torn(511'999, 'x');

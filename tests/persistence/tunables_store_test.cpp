@@ -200,10 +200,14 @@ TEST_F(Tunables, AFullDiskSaysHowMuchRoomIsNeeded) {
   tune(20);
   rig.events().clear();
   rig.disk.inject(DiskFault::Full);
-  EXPECT_EQ(save(), Saved::No);
+  std::string failure;
+  Saved saved = Saved::Yes;
+  rig.run([&] { saved = save(failure); });
+  EXPECT_EQ(saved, Saved::No);
   // The heading's 38 + 59, the date's 28, the rows' 56, the curve's 8, and 460.
   EXPECT_THAT(rig.events(),
               ElementsAre(event(6, "Insufficient memory space for EE date file"), event(6, "649 bytes are needed")));
+  EXPECT_EQ(failure, "Insufficient memory space for EE date file, 649 bytes are needed");
   EXPECT_FALSE(rig.folder.has("APP.ee.tmp"));
 }
 

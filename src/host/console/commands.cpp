@@ -44,7 +44,11 @@ void Console::run(Arguments arguments) {
 
 void Console::get(Arguments arguments) {
   std::string lines;
-  for (const Word& name : arguments) lines += name.text + " = " + values_.show(values_.find(name)) + "\n";
+  for (const Word& name : arguments) {
+    const NamedValue named = values_.find(name);
+    values_.requireLoaded(named);
+    lines += name.text + " = " + values_.show(named) + "\n";
+  }
   out_ << lines;
 }
 

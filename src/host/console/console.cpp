@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <utility>
 
 #include "host/console/mistake.h"
 #include "host/kernel/descriptor.h"
@@ -17,6 +18,8 @@ constexpr size_t kDeepestInclude = 32;
 // How long the power switch may go unasked: in real time, and in virtual time.
 constexpr auto kRealSlice = 100ms;
 constexpr auto kVirtualSlice = 1000ms;
+constexpr std::string_view kClosed =
+    "kest: the console has closed at the end of its input; the controller runs on until Ctrl-C or SIGTERM";
 
 // One that already says where it was made.
 class LocatedMistake : public Mistake {
@@ -81,11 +84,13 @@ void Console::runLines(LineReader& lines, const std::filesystem::path& path) {
 
 void Console::serve(int input, std::ostream& errors) {
   LineReader lines(input);
+  bool closed = false;
   while (!ended()) {
     try {
       if (const auto line = lines.take()) {
         execute(*line);
       } else if (lines.exhausted()) {
+        if (!std::exchange(closed, true)) errors << kClosed << std::endl;
         queue_.runFor(kRealSlice);
       } else {
         awaitInput(lines);

@@ -19,7 +19,8 @@ class Console {
   // These two throw Mistake. A script's begins with FILE:LINE. The path "-" is standard input.
   void execute(std::string_view line);
   void runScript(const std::filesystem::path& path);
-  // Takes commands while time passes, until the console ends. Mistakes go to `errors`, and end nothing.
+  // Takes commands while time passes, until the console ends. Mistakes go to `errors`, and end nothing. So does, once,
+  // a line that says that the input has ended, after which time passes on.
   void serve(int input, std::ostream& errors);
 
   bool ended();

@@ -65,6 +65,15 @@ Value NamedValues::read(const NamedValue& named) const {
   return named.type() == ValueType::Bool ? Value(level != 0) : Value(level);
 }
 
+void NamedValues::requireLoaded(const NamedValue& named) const {
+  if (!isTunable(named) || !(controller_.isStarting() || controller_.isRestarting())) return;
+  // The module that runs holds the unit's settings until a restart's stop has ended; a new one once it has loaded them.
+  if (controller_.isStarted() && controller_.module().tunablesLoaded()) return;
+  throw Mistake("the setting " + named.name, std::string("that the ")
+                                                 .append(controller_.isRestarting() ? "restart" : "start")
+                                                 .append(" goes on and the settings are not loaded yet"));
+}
+
 std::string NamedValues::show(const NamedValue& named) const {
   const Value value = read(named);
   if (named.row && named.row->kind == kAddressKind) return dotted(static_cast<uint32_t>(std::get<int32_t>(value)));

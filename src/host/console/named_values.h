@@ -33,6 +33,9 @@ class NamedValues {
   // Throws a Mistake that offers the nearest names.
   NamedValue find(const Word& name) const;
   Value read(const NamedValue& named) const;
+  // Throws Mistake for a tunable while a start or restart goes on whose module has yet to load the settings: it holds
+  // what it was made with, not the unit's.
+  void requireLoaded(const NamedValue& named) const;
   std::string show(const NamedValue& named) const;
   // Throws Mistake for a word that gives no value of its type, for what is no tunable or board input, and for a value
   // outside its limits.

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cerrno>
 #include <sstream>
 
@@ -150,7 +151,7 @@ TEST_F(ConsoleTest, ARestartKeepsBoardInputsButNoUnsavedSetting) {
 }
 
 // A restart that the module asks for may wait on the disk for any time, so nothing that needs the module waits for it.
-TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGet) {
+TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGetAndAnUnloadedSetting) {
   unit.controller.module().values()[module::systemInfo().permissive] = true;
   EXPECT_EQ(answer("run 1"), "");
   unit.controller.call([](module::Module& module) {
@@ -169,6 +170,19 @@ TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGet) {
   const Time refusedAt = unit.queue.now();
   for (const auto& [line, expected] : dialogue) EXPECT_EQ(answer(line), expected) << line;
   EXPECT_EQ(unit.queue.now(), refusedAt);
+
+  // From the end of the stop until the new module has loaded the file, a setting is no setting of the unit's.
+  const std::string unloaded =
+      "expected the setting CNFG_SIO.COMM1_PORT.BAUD, found that the restart goes on and the settings are not loaded "
+      "yet";
+  for (const bool started : {false, true}) {
+    ASSERT_TRUE(unit.queue.runUntil([&] { return unit.controller.isStarted() == started; }, 30s));
+    ASSERT_TRUE(unit.controller.isRestarting());
+    EXPECT_EQ(answer("get board.estop CNFG_SIO.COMM1_PORT.BAUD"), unloaded);
+    // The rest is the new module's, whether its start has given it or not.
+    EXPECT_THAT(answer("get board.estop \"_SYS_VARS.OSRelease Date\""),
+                StartsWith("board.estop = 0\n_SYS_VARS.OSRelease Date = \""));
+  }
 
   ASSERT_TRUE(unit.queue.runUntil([&] { return !unit.controller.isRestarting(); }, 30s));
   EXPECT_TRUE(unit.controller.isStarted());
@@ -204,6 +218,25 @@ TEST_F(ConsoleTest, ASaveWhoseFolderCouldNotBeSyncedSaysThatItWasWritten) {
   failFolderSyncs = false;
   for (const char* line : {"stop", "start", "expect CNFG_SIO.COMM1_PORT.BAUD == 9"})
     EXPECT_EQ(answer(line), "") << line;
+}
+
+// Time passes on, until the power goes off.
+TEST_F(ConsoleTest, TheEndOfInputIsSaidOnce) {
+  std::array<int, 2> pipe{};
+  ASSERT_EQ(::pipe(pipe.data()), 0);
+  const std::string lines = "get board.estop\nset board.estop 2\n";
+  ASSERT_EQ(::write(pipe[1], lines.data(), lines.size()), std::ssize(lines));
+  ::close(pipe[1]);
+  const Time end = unit.queue.now() + 3s;
+  Console served(unit.controller, out, [&] { return unit.queue.now() >= end; });
+  std::ostringstream errors;
+  served.serve(pipe[0], errors);
+  ::close(pipe[0]);
+  EXPECT_EQ(out.str(), "board.estop = 0\n");
+  EXPECT_EQ(errors.str(),
+            "error: expected 0 or 1, found 2\n"
+            "kest: the console has closed at the end of its input; the controller runs on until Ctrl-C or SIGTERM\n");
+  EXPECT_GE(unit.queue.now(), end);
 }
 
 TEST_F(ConsoleTest, AMistakeInAnIncludedFileNamesItsOwnLine) {

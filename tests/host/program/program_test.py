@@ -23,6 +23,7 @@ PATIENCE = 120  # s
 SAVE_REQUESTED = ("run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\n"
                   "until _MASTER._SYS_INFO.EE_BUSY == 1 1\n")
 GAVE_UP = "kest: the power-off gave up, since the file work had got no further for 10 s"
+CLOSED = "kest: the console has closed at the end of its input; the controller runs on until Ctrl-C or SIGTERM"
 # The disk holds every write to the event log.
 EVENT_LOG_HELD = {"KEST_STALL_WRITES": "1", "KEST_STALL_NAMES": "ae_eventlog.csv"}
 # Two events in the log: "Reset command activated", of the alarms and of the shutdowns. One in the first seconds after a
@@ -184,6 +185,7 @@ class ProgramTest(unittest.TestCase):
                 self.assertRaises(subprocess.TimeoutExpired, program.wait, 0.5)
                 program.send_signal(power_off)
                 self.assertEqual(program.wait(PATIENCE), 0)
+                self.assertEqual(own_lines(program.stderr.read().splitlines()), [CLOSED])
 
     def test_only_a_desk_permits_the_simulator_from_the_first_frame_of_every_start(self):
         # The first load is measured 2 s into a start, so the button is pressed and the permissive watched before that.
@@ -377,6 +379,52 @@ class FaultyDiskTest(unittest.TestCase):
                 program.stdin.flush()
                 self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
                 self.assertEqual(errors.all().count("tRGEnd Done"), 2)
+
+    def test_a_setting_is_refused_until_a_start_that_the_disk_holds_has_loaded_it(self):
+        # As above, the start reads the tunables behind a held write of the event log.
+        self.save_hours(5)
+        asked = "get board.contact.1 SYS_ID.SS_HOURS.IN\nget board.contact.1 _MASTER._SYS_INFO.EE_BUSY\n"
+        program, out, errors = self.start_stalling("run 5\nstop\nstart\n" + asked, **EVENT_LOG_HELD)
+        refused = ("error: expected the setting SYS_ID.SS_HOURS.IN, found that the start goes on and the settings are "
+                   "not loaded yet")
+        errors.await_line(refused, patience=150)
+        out.await_line("_MASTER._SYS_INFO.EE_BUSY = 0")
+        self.assertEqual(out.lines, ["ready", "board.contact.1 = 0", "_MASTER._SYS_INFO.EE_BUSY = 0"])
+        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                         ["error: expected the module to start within 60 s, found that the start goes on and its save "
+                          "may be lost", refused])
+
+        # Once the disk answers, the start loads the file, and the same question is answered from it.
+        self.stall.unlink()
+        deadline = time.monotonic() + PATIENCE
+        while "SYS_ID.SS_HOURS.IN = 5" not in out.lines:
+            self.assertLess(time.monotonic(), deadline)
+            answers = len(out.lines) + errors.lines.count(refused)
+            program.stdin.write("get SYS_ID.SS_HOURS.IN\n")
+            program.stdin.flush()
+            eventually("an answer", lambda: len(out.lines) + errors.lines.count(refused) > answers)
+        program.stdin.write("quit\n")
+        program.stdin.flush()
+        program.wait(PATIENCE)
+
+    def test_a_save_on_a_full_disk_says_how_much_room_it_needs(self):
+        # The store finds that there is no room before it writes anything.
+        self.save_hours(5)
+        result = kest("--script", "-", "--state", self.state, script="set SYS_ID.SS_HOURS.IN 7\nsave\n",
+                      env=on_faulty_disk(KEST_FULL_DISK="1"))
+        lines = result.stderr.splitlines()
+        self.assertEqual((result.returncode, own_lines(lines)), (3, [f"kest: not written: {self.file}"]), lines[-6:])
+        no_room = "Insufficient memory space for EE date file"
+        mistake = next(line for line in lines if line.startswith("-:2: "))
+        needed = re.fullmatch("-:2: expected the tunables to be saved, found that their file could not be written: "
+                              f"{no_room}, ([0-9]+) bytes are needed", mistake)
+        self.assertIsNotNone(needed, mistake)
+        self.assertEqual(lines[lines.index(mistake) - 2:lines.index(mistake)],
+                         [f"event 6: {no_room}", f"event 6: {needed[1]} bytes are needed"])
+        # Enough for the file that it would have written.
+        self.assertGreaterEqual(int(needed[1]), self.file.stat().st_size)
+        self.assertFalse(self.temporary.exists())
+        self.assert_hours(5)
 
     def test_the_console_refuses_at_once_while_a_tools_restart_goes_on(self):
         # A tool shuts the control down and resets it. The restart's stop leaves a write of the event log held, and its

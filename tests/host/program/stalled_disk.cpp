@@ -8,10 +8,12 @@
 // - with KEST_FAIL_STALLED set, a write or fsync that has waited fails once the file is gone: a write with ENOSPC, as
 //   on a disk that has filled meanwhile, and an fsync with EIO;
 // - with KEST_FAIL_FOLDER_SYNC set, every fsync of a folder fails with EIO;
+// - with KEST_FULL_DISK set, every file system says that it has no room left;
 // - with KEST_FAIL_THREADS set, no thread can be made, as when a process has reached its limit.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -77,6 +79,14 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
   }
   if (fd > STDERR_FILENO && std::getenv("KEST_FAIL_FILE_WRITES") && isChosen(fd)) return failure(ENOSPC);
   return ::syscall(SYS_write, fd, data, size);
+}
+
+extern "C" int statvfs(const char* path, struct statvfs* status) {
+  using Stat = int (*)(const char*, struct statvfs*);
+  static const auto stat = reinterpret_cast<Stat>(::dlsym(RTLD_NEXT, "statvfs"));
+  const int result = stat(path, status);
+  if (result == 0 && std::getenv("KEST_FULL_DISK")) status->f_bfree = status->f_bavail = 0;
+  return result;
 }
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
