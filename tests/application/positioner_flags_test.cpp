@@ -56,28 +56,20 @@ TEST_F(PositionerFlags, ShowEachBitOfBothStatusWords) {
 
 // Heard unless the network or its own messages have failed.
 TEST_F(PositionerFlags, AreHeardWhileTheNetworkAndTheirMessagesAreUp) {
-  for (const char* value : {"CNFG_CAN1.P_STAT.LNK_ERR", "CNFG_CAN1.RZV1.MSG_TO1", "CNFG_CAN1.RZV2.MSG_TO1"}) {
-    values.set(value, 0);
+  struct Row {
+    int linkError, silent1, silent2;
+    int heard1, heard2;
+  };
+  for (const Row& row : {Row{0, 0, 0, 1, 1}, Row{0, 1, 0, 0, 1}, Row{0, 0, 1, 1, 0}, Row{1, 0, 0, 0, 0}}) {
+    values.set("CNFG_CAN1.P_STAT.LNK_ERR", row.linkError);
+    values.set("CNFG_CAN1.CAN1_FLT.AND", row.linkError);
+    values.set("CNFG_CAN1.RZV1.MSG_TO1", row.silent1);
+    values.set("CNFG_CAN1.RZV2.MSG_TO1", row.silent2);
+    values.pass(RateGroup::R40);
+    EXPECT_EQ(flag("RZV1", "_COM_OK.NOR"), row.heard1) << row.linkError << row.silent1 << row.silent2;
+    EXPECT_EQ(flag("RZV2", "_COM_OK.NOR"), row.heard2) << row.linkError << row.silent1 << row.silent2;
+    EXPECT_EQ(values.number("CNFG_CAN1.CAN1_FAULT.B_NAME"), row.linkError);
   }
-  values.pass(RateGroup::R40);
-  EXPECT_EQ(flag("RZV1", "_COM_OK.NOR"), 1);
-  EXPECT_EQ(flag("RZV2", "_COM_OK.NOR"), 1);
-  values.set("CNFG_CAN1.RZV1.MSG_TO1", 1);
-  values.pass(RateGroup::R40);
-  EXPECT_EQ(flag("RZV1", "_COM_OK.NOR"), 0);
-  EXPECT_EQ(flag("RZV2", "_COM_OK.NOR"), 1);
-  values.set("CNFG_CAN1.RZV1.MSG_TO1", 0);
-  values.set("CNFG_CAN1.RZV2.MSG_TO1", 1);
-  values.pass(RateGroup::R40);
-  EXPECT_EQ(flag("RZV1", "_COM_OK.NOR"), 1);
-  EXPECT_EQ(flag("RZV2", "_COM_OK.NOR"), 0);
-  values.set("CNFG_CAN1.RZV2.MSG_TO1", 0);
-  values.set("CNFG_CAN1.P_STAT.LNK_ERR", 1);
-  values.set("CNFG_CAN1.CAN1_FLT.AND", 1);
-  values.pass(RateGroup::R40);
-  EXPECT_EQ(flag("RZV1", "_COM_OK.NOR"), 0);
-  EXPECT_EQ(flag("RZV2", "_COM_OK.NOR"), 0);
-  EXPECT_EQ(values.number("CNFG_CAN1.CAN1_FAULT.B_NAME"), 1);
 }
 
 struct Cause {
