@@ -1,5 +1,6 @@
 // Every row of the trip and the alarm list: its number, its text, and the value that raises it.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -199,6 +200,108 @@ const std::vector<Event> kAlarms = {
     {136, "ALARMS.UNUSED.B_NAME", "spare_136"},
 };
 
+// The configuration errors: the channels' rows run with the channel number in two digits.
+std::vector<Event> configurationErrors() {
+  std::vector<Event> rows = {
+      {1, "CNFG_CHECK_BI.DUPLICATDI.B_NAME", "Duplicate Contact Input Channel"},
+      {2, "CNFG_CHECK_BI.DI01CFG_ER.B_NAME", "Contact Input Error"},
+  };
+  const auto range = [&](int firstRow, int firstChannel, int lastChannel, const char* text) {
+    for (int channel = firstChannel; channel <= lastChannel; ++channel) {
+      char written[48];
+      std::snprintf(written, sizeof written, text, channel);
+      rows.push_back({firstRow + channel - firstChannel, "", written});
+    }
+  };
+  range(3, 2, 20, "Contact Input %02d Error");
+  rows.push_back({22, "CNFG_CHECK_AI.DUPLICATE_AI.B_NAME", "Duplicate Analog Input Channel"});
+  range(23, 1, 8, "Analog Input %02d Error");
+  range(31, 1, 8, "Relay %02d Error");
+  range(39, 1, 6, "Analog Output %02d Error");
+  const std::vector<Event> others = {
+      {45, "CNFG_CHECK_ACT.NO_HP_CNFG.B_NAME", "HP Valve Not Configured"},
+      {46, "CNFG_CHECK_ACT.DUP_HP_CNFG.B_NAME", "Duplicate HP Configured"},
+      {47, "CNFG_CHECK_ACT.DUP_HP2_CNFG.B_NAME", "Duplicate HP2 Configured"},
+      {48, "CNFG_CHECK_ACT.ACT1CFG_ER.B_NAME", "Actuator 01 Readout Error"},
+      {49, "CNFG_CHECK_ACT.ACT2CFG_ER.B_NAME", "Actuator 02 Readout Error"},
+      {50, "CONF_CHECK.KW_TOO_HI.AND", "Max KW Load > Max KW AI Scale"},
+      {51, "CONF_CHECK.KW_1_OR_2_NOT_CNFG.OR", "Selected KW Source Not Configured"},
+      {52, "CONF_CHECK.INL_PRES_NO_AI.AND", "Inlet Pressure Configured, No AI"},
+      {53, "CONF_CHECK.EXH_PRES_NO_AI.AND", "Exhaust Pressure Configured, No AI"},
+      {54, "CONF_CHECK_AUX.AUX_NO_AI.AND", "Auxiliary Configured, No AI"},
+      {55, "CONF_CHECK_AUX.KW_AUX_ERR.AND", "KW AUX Configured, AUX AI Configured"},
+      {56, "CNFG_CHECK_RMT.RMT_AUX_NO_AI.AND", "Remote AUX Configured, No AI"},
+      {57, "CONF_CHECK_AUX.INL_PRES_AUX_ERR.AND", "Inlet Pres AUX Config, AUX AI Config"},
+      {58, "CONF_CHECK_AUX.EXH_PRES_AUX_ERR.AND", "Exhaust Pres AUX Config, AUX AI Config"},
+      {59, "CONF_CHECK_AUX.AUX2_NO_AI.AND", "Auxiliary2 Configured, No AI"},
+      {60, "CONF_CHECK_AUX.KW_AUX2_ERR.AND", "KW AUX2 Configured, AUX AI Configured"},
+      {61, "CNFG_CHECK_RMT.RMT_AUX2_NO_AI.AND", "Remote AUX 2 Configured, No AI"},
+      {62, "CONF_CHECK_AUX.INL_PRES_AUX2_ERR.AND", "Inlet Pres AUX2 Config, AUX2 AI Config"},
+      {63, "CONF_CHECK_AUX.EXH_PRES_AUX2_ERR.AND", "Exhst Pres AUX2 Config, AUX2 AI Config"},
+      {64, "CONF_CHECK_CASC.CASC_NO_AI.AND", "Cascade Configured, No AI"},
+      {65, "CONF_CHECK_CASC.KW_CASC_ERR.AND", "KW CASC Configured,CASC AI Configured"},
+      {66, "CONF_CHECK.RMT_CASC_NO_AI.AND", "Remote Casc Configured, No AI"},
+      {67, "CONF_CHECK_CASC.INL_PRES_CASC_ERR.AND", "Inlet Pres CASC Config, CASC AI Config"},
+      {68, "CONF_CHECK_CASC.EXH_PRES_CASC_ERR.AND", "Exhst Pres CASC Config, CASC AI Config"},
+      {69, "CONF_CHECK_CASC.CASC_EXH_PRES_NO_AI.AND", "Exhaust Pres CASC Config, No AI"},
+      {70, "CNFG_CHECK_RMT.REMSPD_CFG.B_NAME", "Remote Speed Configured, No AI"},
+      {71, "CNFG_CHECK_RMT.FW_CFG.B_NAME", "Feed Forward Programmed, No AI"},
+      {72, "CONF_VAL_1.SYNC_LS.AND", "Sync and Sync/Load Share Configured"},
+      {73, "CONF_CHECK.LDSHR_FREQ.AND", "Load Share and Frequency Arm Cnfg"},
+      {74, "CONF_CHECK.TIE_ERROR.AND", "Generator Application, No Tie Breaker"},
+      {75, "CONF_CHECK.GEN_ERROR.AND", "Generator Application, No Gen Breaker"},
+      {76, "CRIT_CHECK_IDLE1.IDLE1_IN_CRIT.AND", "Idle 1 in Critical Band"},
+      {77, "CRIT_CHECK_IDLE2.IDLE2_IN_CRIT.AND", "Idle 2 in Critical Band"},
+      {78, "CRIT_CHECK_IDLE3.IDLE3_IN_CRIT.AND", "Idle 3 in Critrical Band"},
+      {79, "CNFG_CHECK_SPEED.MIN_SPD_ERROR_OR.OR", "Min Control Speed < Failed Speed Level"},
+      {80, "CNFG_CHECK_SPEED.IDL_ERROR.AND", "Idle 1 Setpoint > Minimum Governor"},
+      {81, "CNFG_CHECK_SPEED.IDL_2_ERR.AND", "Idle 2 Setpoint > Minimum Governor"},
+      {82, "CNFG_CHECK_SPEED.IDL_3_ERR.AND", "Idle 3 Setpoint > Minimum Governor"},
+      {83, "CNFG_CHECK_SPEED.IDL_2_ERR2.AND", "Idle 1 > Idle 2"},
+      {84, "CNFG_CHECK_SPEED.IDL_3_ERR2.AND", "Idle 2 > Idle 3"},
+      {85, "CONF_CHECK_HC.IDLE2_RATE_CHK_OR.OR", "Rate to Idle 2 Error"},
+      {86, "CONF_CHECK_HC.IDLE3_RATE_CHK_OR.OR", "Rate to Idle 3 Error"},
+      {87, "CONF_CHECK_HC.RATED_RATE_CHK_OR.OR", "Rate to Rated Error"},
+      {88, "CONF_CHECK.CRIT_RATE.AND", "Critical Band Rate < Slow Rate"},
+      {89, "CONF_CHECK.CRIT_ER_NI.B_SW", "Critical Speeds Enabled, No Idle"},
+      {90, "CONF_CHK_3.CRIT_IDLE.OR", "Critical Band Below 1st Idle Setpoint"},
+      {91, "CONF_CHK_4.CRIT_MINGOV.OR", "Critical Band > Minimum Governor"},
+      {92, "CONF_CHK_5.CRIT_MINMAX.OR", "Critical Band Min > Max"},
+      {93, "CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", "Minimum Governor > Maximum Governor"},
+      {94, "CNFG_CHECK_SPEED.RTD_MIN_ER.OR", "Rated Speed SP < Min Gov"},
+      {95, "CNFG_CHECK_SPEED.RTD_MAX_ER.OR", "Rated Speed SP > Max Gov"},
+      {96, "CNFG_CHECK_SPEED.MAX_GOV_OS_ER.A_COMPARE", "Max Gov > Overspeed Test Limit"},
+      {97, "CNFG_CHECK_SPEED.OS_OSTSP_ER.A_COMPARE", "Overspeed Trip > Overspeed Test SP"},
+      {98, "MPU.OST_LIM_GT_MAX_SPD.OR", "Overspeed Test Limit > Maximum Speed"},
+      {99, "MPU.SPD1_GT_MAX.A_COMPARE", "Maximum Speed > Probe 1 Freq Range"},
+      {100, "MPU.SPD2_GT_MAX.AND", "Maximum Speed > Probe 2 Freq Range"},
+      {101, "MPU.SP1_MN_CHK.A_COMPARE", "Speed Sensor #1 Failed < Freq Range"},
+      {102, "MPU.SP2_MINERR.AND", "Speed Sensor #2 Failed < Freq Range"},
+      {103, "START.STRT_IH.SEL_2", "No Start Mode Configured"},
+      {104, "CNFG_CHECK_RMT.RMT_KW_CNFG_ERR.B_SW", "Remote KW Setpoint Configured, No AI"},
+      {105, "CNFG_CHECK_RMT.RMT_SPD_AND_KW.AND", "Remote Speed and KW Setpoint"},
+      {106, "CONF_CHECK_HC.HOURS_CHK.AND", "Hot Start greater than Cold Start "},
+      {107, "CONF_CHECK_HC.RST_TIMER_ERR.AND", "Hot Reset Level Error"},
+      {108, "CONF_CHECK_TEMP.TEMP_CFG.OR", "Temperature 1 or 2 used, no AI"},
+      {109, "CONF_CHECK_CASC.SPD_LIM_ERR.OR", "Cascade Speed Limit Error"},
+      {110, "CONF_CHECK.KW_USED_NO_SRC.B_NAME", "KW Signal Source Not Selected"},
+      {111, "CONF_CHECK.SYNC_USED_NO_SRC.B_NAME", "SYNC Signal Source Not Selected"},
+      {112, "CONF_CHECK.SYNCLS_USED_NO_SRC.B_NAME", "SYNC LS Signal Source Not Selected"},
+      {113, "CNFG_CHECK.ISO_ER.B_SW", "Isolated Process Control Error"},
+      {114, "CONF_CHECK.SYNC_1_OR_2_NOT_CNFG.OR", "Selected SYNC Source Not Configured"},
+      {115, "CONF_CHECK.SYNCLS_1_2_NOT_CNFG.OR", "Selected SYNC LS Source Not Configured"},
+      {116, "CONF_CHECK.CAN3_ID_CHK.B_ACTION", "Duplicate Node ID's on CAN3 Network"},
+      {117, "CONF_CHECK.RMT_KW_N_GEN.AND", "Remote KW SP Selected, Not Genset"},
+      {118, "CONF_CHECK_CASC.LOAD_CASC_ERR.AND", "Generator Load Casc Input. Not Genset."},
+      {119, "CONF_CHECK_AUX.LOAD_AUX1_ERR.AND", "Generator Load Aux Input. Not Genset."},
+      {120, "CONF_CHECK_AUX.LOAD_AUX2_ERR.AND", "Generator Load Aux2 Input. Not Genset."},
+      {121, "CONF_LATCH.KEST_HW_CHECK.B_ACTION", "Wrong Product Model Detected"},
+      {122, "CONF_VAL_1.NUM_IDL_CHK.AND", "Idle/Rated Seq w/ > 1 Idle Setpt"},
+  };
+  rows.insert(rows.end(), others.begin(), others.end());
+  return rows;
+}
+
 // A list, by the source name of its first row.
 const EventListTable& listOf(const std::string& name) {
   for (const EventListTable& list : generated::tables().eventLists) {
@@ -207,21 +310,29 @@ const EventListTable& listOf(const std::string& name) {
   throw std::invalid_argument("no list " + name);
 }
 
-void expectRows(const std::string& name, const std::vector<Event>& rows) {
+// The configuration errors are not logged, have no acknowledge, and end in a row that has no text.
+void expectRows(const std::string& name, const std::vector<Event>& rows, bool acknowledged = true, size_t unnamed = 0) {
   const EventListTable& list = listOf(name);
-  ASSERT_EQ(list.lPtr.size(), rows.size()) << name;
+  ASSERT_EQ(list.lPtr.size(), rows.size() + unnamed) << name;
+  for (size_t row = rows.size(); row < list.lPtr.size(); ++row) EXPECT_STREQ(list.lPtr[row].descriptor, "");
   for (const Event& row : rows) {
     EXPECT_EQ(list.lPtr[row.number - 1].descriptor,
               name + ".SEL_" + std::to_string(row.number) + "," + row.text + ",,500");
   }
   EXPECT_STREQ(list.occurrences[0].descriptor, (name + ",Reset command activated,,1").c_str());
   EXPECT_STREQ(list.occurrences[1].descriptor, (name + ",All events cleared,,1").c_str());
-  EXPECT_STREQ(list.occurrences[2].descriptor, (name + ",Acknowledge command activated,,1").c_str());
+  if (acknowledged) {
+    EXPECT_STREQ(list.occurrences[2].descriptor, (name + ",Acknowledge command activated,,1").c_str());
+  }
 }
 
 TEST(EventRows, NameEveryTripAndAlarmInTheEventLog) {
   expectRows("SHUTDOWNS.ANY", kTrips);
   expectRows("ALARMS.ANY", kAlarms);
+}
+
+TEST(EventRows, NameEveryConfigurationErrorForTheTools) {
+  expectRows("CONF_LATCH.ANY", configurationErrors(), false, 1);
 }
 
 // Rows whose source the list's own group computes from its causes: trips_test.cpp and alarms_test.cpp raise them from
