@@ -177,6 +177,30 @@ TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGet) {
   }
 }
 
+// The line comes from a task more urgent than the restart's, which has yet to return when a command follows it.
+TEST_F(ConsoleTest, ACommandThatFollowsTheLineThatTheApplicationRunsFindsTheRestartOver) {
+  unit.controller.module().values()[module::systemInfo().permissive] = true;
+  EXPECT_EQ(answer("run 1"), "");
+  FiberKernel& kernel = unit.controller.kernel;
+  platform::TaskId restart = platform::TaskId::None;
+  unit.onReport = [&](const std::string& line) {
+    if (line != "state 9: Application is running") return;
+    restart = kernel.taskNameToId("tRestart");
+    kernel.withhold(restart, true);
+  };
+  unit.controller.call([](module::Module& module) {
+    module.platform().events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
+  });
+  ASSERT_TRUE(unit.queue.runUntil([&] { return restart != platform::TaskId::None; }, 30s));
+  ASSERT_TRUE(unit.controller.isRestarting());
+  kernel.withhold(restart, false);
+
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
+  EXPECT_FALSE(unit.controller.isRestarting());
+  EXPECT_EQ(answer("stop"), "");
+  EXPECT_FALSE(unit.controller.isStarted());
+}
+
 // The permissive may fall in the second between a tool's reset and the request that it makes.
 TEST_F(ConsoleTest, ARestartWhoseStopIsRefusedLeavesTheModuleAtWork) {
   unit.controller.module().values()[module::systemInfo().permissive] = false;
