@@ -79,7 +79,8 @@ void Controller::finishStartThatRuns() {
     return kernel.taskIdVerify(startTask_) &&
            module_->platform().events.CurrentAppState == platform::AppStateCode::Running;
   };
-  kernel.queue().runUntil([&] { return !saidItRuns() || isSwitchedOff(); }, kLastStepOfAStart);
+  // Else no task runs, so that a command finds them as the last command left them.
+  if (saidItRuns()) kernel.queue().runUntil([&] { return !saidItRuns() || isSwitchedOff(); }, kLastStepOfAStart);
 }
 
 void Controller::finishRestart() {
