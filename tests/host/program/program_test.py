@@ -599,6 +599,8 @@ class FaultyDiskTest(unittest.TestCase):
         program.stdin.write(RESET + "run 2\nstop\nstart\n")
         program.stdin.flush()
         time.sleep(10)  # long enough for the new module to find the log and write to it, were it let
+        # Until the disk answers, the log has only the events of the first start.
+        self.assertEqual(len(self.log.read_text().splitlines()), 5)
         self.stall.unlink()
         eventually("the events of the second start", lambda: self.log.read_text().count("Configuration Error") == 2)
         program.stdin.write("quit\n")
