@@ -253,10 +253,7 @@ class ToolTest(unittest.TestCase):
             writer.send(1, b"\x25" + setting.encode(value))
             writer.close()
             ninth_connects()
-            deadline = time.monotonic() + 5
-            while self.tool.read(setting) != value and time.monotonic() < deadline:
-                time.sleep(0.01)
-            self.assertEqual(self.tool.read(setting), value)
+            eventually(f"the write of {value}", lambda: self.tool.read(setting) == value)
 
         pinger = Client(self.address)
         for _ in range(40):

@@ -1,6 +1,7 @@
 // A whole controller on the virtual clock, not yet started, with what it reports. Link kest_host_controller.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Unit {
   TemporaryFolder folder;
   std::string console;
   std::vector<std::string> reports;
+  // Called in the task that reports, with each line as it is taken.
+  std::function<void(const std::string&)> onReport;
   host::EventQueue queue;
   host::Controller controller;
 
@@ -28,6 +31,7 @@ struct Unit {
     options.library.onReport = [this](const platform::AppEventSlot& report) {
       reports.push_back(host::describe(report));
       reports.back().pop_back();
+      if (onReport) onReport(reports.back());
     };
     return options;
   }

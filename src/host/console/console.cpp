@@ -42,6 +42,8 @@ bool Console::ended() { return ended_ = ended_ || switchedOff_(); }
 void Console::execute(std::string_view line) {
   const std::vector<Word> words = splitWords(line);
   if (words.empty()) return;
+  // So that a command that follows the line "Application is running" finds the module started.
+  controller_.finishStartThatRuns();
   const auto command = std::ranges::find(commands(), words[0].text, &Command::name);
   if (command == commands().end()) throw Mistake("a command (see help)", words[0].shown());
 

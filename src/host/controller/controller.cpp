@@ -14,6 +14,9 @@ using module::Result;
 constexpr Time kLongestRestart = std::chrono::minutes(2);
 constexpr Time kLongestCall = std::chrono::minutes(10);
 constexpr Time kLongestFileStep = std::chrono::seconds(10);
+// For a start that has only to return: on a machine that is busy enough, the paced clock can pass more than a second
+// before it does, while more urgent tasks take the ticks that it has fallen behind.
+constexpr Time kLastStepOfAStart = std::chrono::seconds(10);
 
 void nameOnce(std::vector<std::filesystem::path>& files, const std::filesystem::path& file) {
   if (std::ranges::find(files, file) == files.end()) files.push_back(file);
@@ -70,6 +73,15 @@ bool Controller::call(std::function<void(module::Module&)> body, Time patience) 
   const Time began = kernel.queue().now();
   return kernel.call([this, body = std::move(body)] { body(*module_); }, kLongestCall, FiberKernel::kCallerPriority,
                      [this, began, patience] { return isSwitchedOff() || kernel.queue().now() - began >= patience; });
+}
+
+void Controller::finishStartThatRuns() {
+  const auto saidItRuns = [this] {
+    return kernel.taskIdVerify(startTask_) &&
+           module_->platform().events.CurrentAppState == platform::AppStateCode::Running;
+  };
+  // Else no task runs, so that a command finds them as the last command left them.
+  if (saidItRuns()) kernel.queue().runUntil([&] { return !saidItRuns() || isSwitchedOff(); }, kLastStepOfAStart);
 }
 
 void Controller::finishRestart() {

@@ -56,6 +56,9 @@ class Controller {
   // Until the module's start has returned, also one that its caller has stopped waiting for. Meanwhile nothing else
   // may stop, start or call the module.
   bool isStarting() const { return kernel.taskIdVerify(startTask_); }
+  // A start, or a restart's, that has said that the application runs has only to return. That line comes from a task
+  // more urgent than the start's, so whoever has read it may come before the start has returned: this lets it return.
+  void finishStartThatRuns();
   // Runs `body` in a task, as the platform's shell would. False when it did not return: then, if the power went off
   // first or it has taken `patience`, the task goes on, so a body that may be left so must own all that it uses.
   bool call(std::function<void(module::Module&)> body, Time patience = EventQueue::kNever);

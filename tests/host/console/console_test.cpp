@@ -191,6 +191,40 @@ TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGetAndAnUnloadedSettin
   }
 }
 
+// The line comes from a task more urgent than the restart's, which has yet to return when a command follows it. Before
+// that line the restart's start is refused at once.
+TEST_F(ConsoleTest, ACommandThatFollowsTheLineThatTheApplicationRunsFindsTheRestartOver) {
+  unit.controller.module().values()[module::systemInfo().permissive] = true;
+  EXPECT_EQ(answer("run 1"), "");
+  FiberKernel& kernel = unit.controller.kernel;
+  platform::TaskId restart = platform::TaskId::None;
+  std::string heldAt;
+  unit.onReport = [&](const std::string& line) {
+    if (line != "state 8: Application is initializing" && line != "state 9: Application is running") return;
+    restart = kernel.taskNameToId("tRestart");
+    kernel.withhold(restart, true);
+    heldAt = line;
+  };
+  unit.controller.call([](module::Module& module) {
+    module.platform().events.SendAppEvent(platform::AppEventCode::Reset, "Resetting Control");
+  });
+  ASSERT_TRUE(unit.queue.runUntil([&] { return !heldAt.empty(); }, 30s));
+  ASSERT_EQ(heldAt, "state 8: Application is initializing");
+  const Time refusedAt = unit.queue.now();
+  EXPECT_EQ(answer("stop"), "expected a started module, found one whose restart goes on");
+  EXPECT_EQ(unit.queue.now(), refusedAt);
+  kernel.withhold(restart, false);
+
+  ASSERT_TRUE(unit.queue.runUntil([&] { return heldAt == "state 9: Application is running"; }, 30s));
+  ASSERT_TRUE(unit.controller.isRestarting());
+  kernel.withhold(restart, false);
+
+  EXPECT_EQ(answer("set CNFG_SIO.COMM1_PORT.BAUD 9"), "");
+  EXPECT_FALSE(unit.controller.isRestarting());
+  EXPECT_EQ(answer("stop"), "");
+  EXPECT_FALSE(unit.controller.isStarted());
+}
+
 // The permissive may fall in the second between a tool's reset and the request that it makes.
 TEST_F(ConsoleTest, ARestartWhoseStopIsRefusedLeavesTheModuleAtWork) {
   unit.controller.module().values()[module::systemInfo().permissive] = false;

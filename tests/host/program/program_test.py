@@ -26,9 +26,14 @@ GAVE_UP = "kest: the power-off gave up, since the file work had got no further f
 CLOSED = "kest: the console has closed at the end of its input; the controller runs on until Ctrl-C or SIGTERM"
 # The disk holds every write to the event log.
 EVENT_LOG_HELD = {"KEST_STALL_WRITES": "1", "KEST_STALL_NAMES": "ae_eventlog.csv"}
+# Every write, but no sync: a sync of lines already written, which may still be to come when the stall begins, is let
+# through, so that the write held is that of the next event.
+EVENT_LOG_WRITES_HELD = {"KEST_STALL_ONLY_WRITES": "1", "KEST_STALL_NAMES": "ae_eventlog.csv"}
 # Two events in the log: "Reset command activated", of the alarms and of the shutdowns. One in the first seconds after a
 # start is ignored.
 RESET = "set board.key.RESET 1\nrun 0.5\nset board.key.RESET 0\n"
+# Both data logs begin to write their first file about 24 s after the start.
+BOTH_PRINTING = "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
 # What the event log gets at every start, after the power-up trip.
 EVENTS_OF_A_START = ["Reset command activated", "Reset command activated", "TRIP_08:  Power Up Trip",
                      "TRIP_01:  External Trip Input 1", "TRIP_12:  Configuration Error"]
@@ -237,8 +242,11 @@ class FaultyDiskTest(unittest.TestCase):
 
     def start_stalling(self, commands, hold=True, **faults):
         """A paced program whose fsync of a temporary file, or what `faults` choose, waits for as long as the file
-        `stall` exists, which it does from `ready` on if `hold`."""
+        `stall` exists, which it does from `ready` on if `hold`, or from before the program begins if `hold` is
+        "launch", so that the disk's first such step is held, however soon it comes."""
         self.port_offset = random.randrange(11000, 25000)
+        if hold == "launch":
+            self.stall.touch()
         program = subprocess.Popen([KEST, "--state", self.state, "--port-offset", str(self.port_offset)],
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                    env=on_faulty_disk(KEST_STALL_WHILE=str(self.stall), **faults))
@@ -246,7 +254,7 @@ class FaultyDiskTest(unittest.TestCase):
         self.addCleanup(program.kill)
         out, errors = Lines(program.stdout), Lines(program.stderr)
         out.await_line("ready")
-        if hold:
+        if hold is True:
             self.stall.touch()
         program.stdin.write(commands)
         program.stdin.flush()
@@ -281,8 +289,8 @@ class FaultyDiskTest(unittest.TestCase):
     def test_events_that_a_stop_leaves_unwritten_are_noted(self):
         # Each start latches the same five trips and alarms, and the first of them holds the log's writes. The held
         # write lands before the next start, so that it takes no place that the next log's writes have taken.
-        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", KEST_STALL_WRITES="1",
-                                                   KEST_STALL_NAMES="ae_eventlog.csv")
+        program, out, errors = self.start_stalling("run 5\nstop\nget board.contact.1\n", hold="launch",
+                                                   **EVENT_LOG_HELD)
         out.await_line("board.contact.1 = 0")
         self.stall.unlink()
         log = self.state / "ae_eventlog.csv"
@@ -297,15 +305,13 @@ class FaultyDiskTest(unittest.TestCase):
         self.assertEqual((len(events) + noted, len(log.splitlines())), (10, len(events) + (noted > 0)), log)
 
     def test_a_data_log_that_a_stop_leaves_unwritten_says_so(self):
-        # Both logs write their first file about 24 s after the start. Either neither print ends, or both have ended
-        # before the stop, which then has nothing to say of them.
+        # Either neither print ends, or both have ended before the stop, which then has nothing to say of them.
         names = ["DATALOG_FAST_DLOG1", "TREND_DLOG1"]
         for ended in [False, True]:
             with self.subTest(ended=ended):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
                 self.stall = self.state / "stall"
-                printing = "until DATALOG_FAST.DLOG.PRINTING == 1 40\nuntil DATALOG_SLOW.TREND_DLOG.PRINTING == 1 40\n"
-                program, out, errors = self.start_stalling("" if ended else printing, hold=not ended,
+                program, out, errors = self.start_stalling("" if ended else BOTH_PRINTING, hold=not ended,
                                                            KEST_STALL_NAMES="DLOG1.tmp")
                 if ended:
                     eventually("both files", lambda: all((self.state / f"{name}.log").exists() for name in names))
@@ -337,7 +343,7 @@ class FaultyDiskTest(unittest.TestCase):
     def test_the_console_waits_a_minute_at_most_for_a_call(self):
         # The function reads a file, behind a held write of the event log. Once the disk answers, it ends.
         program, out, errors = self.start_stalling("run 5\ncall NVLogReadBuffer\nget board.contact.1\n",
-                                                   **EVENT_LOG_HELD)
+                                                   hold="launch", **EVENT_LOG_HELD)
         out.await_line("board.contact.1 = 0", patience=150)
         self.assertEqual([line for line in errors.lines if line.startswith("error")],
                          ["error: expected NVLogReadBuffer to return within 60 s, found that it goes on and may be "
@@ -356,7 +362,7 @@ class FaultyDiskTest(unittest.TestCase):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
                 self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
                 program, out, errors = self.start_stalling(
-                    "run 5\nstop\nstart\nstop\nsave\nstart\nget board.contact.1\n", **EVENT_LOG_HELD)
+                    "run 5\nstop\nstart\nstop\nsave\nstart\nget board.contact.1\n", hold="launch", **EVENT_LOG_HELD)
                 out.await_line("board.contact.1 = 0", patience=150)
                 self.assertEqual([line for line in errors.lines if line.startswith("error")],
                                  ["error: expected the module to start within 60 s, found that the start goes on and "
@@ -432,7 +438,7 @@ class FaultyDiskTest(unittest.TestCase):
         engineer = ("engineer", "a password")
         subprocess.run([KEST, "account", "add", engineer[0], "11", "--state", self.state], input=engineer[1] + "\n",
                        text=True, check=True, capture_output=True)
-        program, out, errors = self.start_stalling("", **EVENT_LOG_HELD)
+        program, out, errors = self.start_stalling("", hold="launch", **EVENT_LOG_HELD)
         address = ("127.0.0.1", self.port_offset + 666)
         tool = session_with(address)
         self.addCleanup(tool.close)
@@ -477,8 +483,8 @@ class FaultyDiskTest(unittest.TestCase):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
                 self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
                 program, out, errors = self.start_stalling(
-                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=not reset,
-                    **EVENT_LOG_HELD)
+                    "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n",
+                    hold=False if reset else "launch", **(EVENT_LOG_WRITES_HELD if reset else EVENT_LOG_HELD))
                 out.await_line("board.contact.1 = 0")
                 if reset:
                     eventually("the events of the start", lambda: lines() == 5)
@@ -498,8 +504,9 @@ class FaultyDiskTest(unittest.TestCase):
     def test_a_line_that_the_disk_fails_after_a_stop_is_noted_or_named(self):
         # A trip's line is on its way to the disk as the stop comes, and the disk fails it once the stop has ended. The
         # next start's log notes it, or a power-off before that names the log.
-        held_write = {**EVENT_LOG_HELD, "KEST_FAIL_STALLED": "1"}
-        held_sync = {"KEST_STALL_NAMES": "ae_eventlog.csv", "KEST_FAIL_STALLED": "1"}
+        trip = {"KEST_STALL_TEXT": "Tunable Trip", "KEST_FAIL_STALLED": "1"}
+        held_write = {**EVENT_LOG_HELD, **trip}
+        held_sync = {"KEST_STALL_NAMES": "ae_eventlog.csv", **trip}
         for faults, start_anew in itertools.product([held_write, held_sync], [True, False]):
             with self.subTest(faults=faults, start_anew=start_anew):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
@@ -507,7 +514,7 @@ class FaultyDiskTest(unittest.TestCase):
                 program, out, errors = self.start_stalling(
                     "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False, **faults)
                 out.await_line("board.contact.1 = 0")
-                self.assertEqual(len(self.log.read_text().splitlines()), 5)
+                eventually("the events of the start", lambda: len(self.log.read_text().splitlines()) == 5)
                 self.stall.touch()
                 program.stdin.write("set SHUTDOWNS.TUNABLE_TRIP.IN 1\nrun 2\nstop\n")
                 program.stdin.flush()
@@ -533,7 +540,7 @@ class FaultyDiskTest(unittest.TestCase):
                 self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
                 program, out, errors = self.start_stalling(
                     "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nstop\nget board.contact.1\n",
-                    **EVENT_LOG_HELD)
+                    hold="launch", **EVENT_LOG_HELD)
                 out.await_line("board.contact.1 = 0", patience=150)
                 self.assertIn("Save of EE file KEST700-0001_A.ee did not end in time and may be lost", errors.lines)
                 program.stdin.write("start\n")
@@ -630,15 +637,18 @@ class FaultyDiskTest(unittest.TestCase):
 
     def test_a_write_held_over_a_stop_and_a_start_lands_before_what_the_next_module_writes(self):
         program, out, _ = self.start_stalling(
-            "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False, **EVENT_LOG_HELD)
+            "until MASTER.EE_UPDATE.B_NAME == 0 10\nrun 5\nget board.contact.1\n", hold=False,
+            **EVENT_LOG_WRITES_HELD)
         # The start's own save is over, and its events are in the log.
         out.await_line("board.contact.1 = 0")
-        self.assertEqual(len(self.log.read_text().splitlines()), 5)
+        eventually("the events of the start", lambda: len(self.log.read_text().splitlines()) == 5)
         # A reset's events are held, and the next module finds the log without them.
         self.stall.touch()
         program.stdin.write(RESET + "run 2\nstop\nstart\n")
         program.stdin.flush()
         time.sleep(10)  # long enough for the new module to find the log and write to it, were it let
+        # Until the disk answers, the log has only the events of the first start.
+        self.assertEqual(len(self.log.read_text().splitlines()), 5)
         self.stall.unlink()
         eventually("the events of the second start", lambda: self.log.read_text().count("Configuration Error") == 2)
         program.stdin.write("quit\n")
@@ -663,10 +673,9 @@ class FaultyDiskTest(unittest.TestCase):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
                 self.stall = self.state / "stall"
                 logs = [self.state / "DATALOG_FAST_DLOG1.log", self.state / "TREND_DLOG1.log"]
-                program, _, errors = self.start_stalling("")
-                # Both logs write their file 1 together, about 24 s after the start.
-                eventually("a data log is written", lambda: any(log.with_suffix(".tmp").exists() for log in logs))
-                time.sleep(2)
+                # Once each print has begun, its file is open or its first step is asked for.
+                program, out, errors = self.start_stalling(BOTH_PRINTING + "get board.contact.1\n")
+                out.await_line("board.contact.1 = 0")
                 program.stdin.write(commands)
                 program.stdin.flush()
                 if power_off:

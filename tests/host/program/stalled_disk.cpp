@@ -1,6 +1,9 @@
 // Loaded ahead of the C library, for a disk that stalls or fails underneath the program:
 // - while the file that KEST_STALL_WHILE names exists, every fsync of a chosen file waits, as on a disk that has
-//   stopped answering; with KEST_STALL_WRITES set, every write to one waits too;
+//   stopped answering; with KEST_STALL_WRITES set, every write to one waits too, and with KEST_STALL_ONLY_WRITES set,
+//   only the writes wait;
+// - with KEST_STALL_TEXT set, only the write whose data holds that text waits, and only an fsync of a file that holds
+//   it, so that what is held does not depend on how far the program has got when the stall begins;
 // - the chosen files are those whose names end in one of the comma-separated endings of KEST_STALL_NAMES, by default
 //   ".tmp";
 // - with KEST_FAIL_FILE_SYNC set, every fsync of a chosen file fails with EIO;
@@ -11,6 +14,7 @@
 // - with KEST_FULL_DISK set, every file system says that it has no room left;
 // - with KEST_FAIL_THREADS set, no thread can be made, as when a process has reached its limit.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -42,6 +46,22 @@ bool isChosen(int fd) {
   return false;
 }
 
+bool holds(std::string_view data, const char* text) { return !text || data.find(text) != std::string_view::npos; }
+
+bool fileHolds(int fd, const char* text) {
+  if (!text) return true;
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const int file = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  std::string content;
+  std::array<char, 4096> chunk{};
+  for (ssize_t length = 0; (length = ::read(file, chunk.data(), chunk.size())) > 0;) {
+    content.append(chunk.data(), static_cast<size_t>(length));
+  }
+  ::close(file);
+  return holds(content, text);
+}
+
 bool isFolder(int fd) {
   struct stat status {};
   return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
@@ -66,7 +86,8 @@ int failure(int error = EIO) {
 
 extern "C" int fsync(int fd) {
   if (isChosen(fd)) {
-    const bool waited = waitWhileStalled();
+    const bool held = !std::getenv("KEST_STALL_ONLY_WRITES") && fileHolds(fd, std::getenv("KEST_STALL_TEXT"));
+    const bool waited = held && waitWhileStalled();
     if (std::getenv("KEST_FAIL_FILE_SYNC") || failsAfterStall(waited)) return failure();
   }
   if (std::getenv("KEST_FAIL_FOLDER_SYNC") && isFolder(fd)) return failure();
@@ -74,7 +95,10 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
-  if (fd > STDERR_FILENO && std::getenv("KEST_STALL_WRITES") && isChosen(fd) && failsAfterStall(waitWhileStalled())) {
+  const bool writesWait = std::getenv("KEST_STALL_WRITES") || std::getenv("KEST_STALL_ONLY_WRITES");
+  if (fd > STDERR_FILENO && writesWait && isChosen(fd) &&
+      holds({static_cast<const char*>(data), size}, std::getenv("KEST_STALL_TEXT")) &&
+      failsAfterStall(waitWhileStalled())) {
     return failure(ENOSPC);
   }
   if (fd > STDERR_FILENO && std::getenv("KEST_FAIL_FILE_WRITES") && isChosen(fd)) return failure(ENOSPC);
