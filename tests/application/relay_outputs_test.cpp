@@ -276,6 +276,120 @@ TEST_F(Relays, TheFirstNamesItsFunctionAsTheToolsOfferIt) {
   }
 }
 
+// Each relay's level switch watches the value of the list that its level signal selects.
+TEST_F(Relays, WatchTheLevelSignalThatTheyAreGiven) {
+  for (int j = 1; j <= 30; ++j) values.set("BO_MUX.SEL_LSW.LIST_" + std::to_string(j), static_cast<float>(100 + j));
+  for (int j = 1; j <= 30; ++j) {
+    for (int n = 2; n <= 8; ++n) {
+      values.set(relay(n) + ".RLY_LVL_FUNCT.SAMP_ITUNE", static_cast<float>((j + n) % 30 + 1));
+    }
+    values.pass(RateGroup::R10);
+    for (int n = 2; n <= 8; ++n) {
+      EXPECT_EQ(values.number(relay(n) + ".RLY_SEL_LSW.A_MUX_N_1"), 100 + (j + n) % 30 + 1) << n;
+    }
+  }
+  // Outside the list the last selection stays.
+  for (const int j : {0, 31}) {
+    values.set(relay(2) + ".RLY_LVL_FUNCT.SAMP_ITUNE", static_cast<float>(j));
+    values.pass(RateGroup::R10);
+    EXPECT_EQ(values.number(relay(2) + ".RLY_SEL_LSW.A_MUX_N_1"), 100 + (30 + 2) % 30 + 1) << j;
+  }
+}
+
+struct Level {
+  float on, off;
+  std::vector<std::pair<float, bool>> steps;  // the value, and whether the relay is then energised
+};
+
+void PrintTo(const Level& row, std::ostream* out) { *out << "on " << row.on << " off " << row.off; }
+
+// An on level below the off level switches on low values; between the levels the relay stays as it is. With both
+// levels equal, the value at them switches off.
+const std::vector<Level> kLevels = {
+    {10, 20, {{5, true}, {15, true}, {20, false}, {15, false}, {10, true}, {19.9f, true}, {25, false}}},
+    {20, 10, {{25, true}, {15, true}, {10, false}, {15, false}, {20, true}, {10.1f, true}, {5, false}}},
+    {10, 10, {{11, true}, {10, false}, {10.1f, true}, {9, false}}},
+};
+
+class EachLevel : public Relays, public testing::WithParamInterface<Level> {};
+
+TEST_P(EachLevel, SwitchesTheRelay) {
+  const Level& row = GetParam();
+  values.set("BO_MUX.SEL_LSW.LIST_5", 0);
+  values.set(relay(2) + ".RLY_LVL_FUNCT.SAMP_ITUNE", 5);
+  values.set(relay(2) + ".USE_LVL_SW.B_NAME", 1);
+  values.set(relay(2) + ".LSW_NOT_USED.EQ", 0);
+  values.set(relay(2) + ".LVL_ON.A_NAME", row.on);
+  values.set(relay(2) + ".LVL_OFF.A_NAME", row.off);
+  for (const auto& [value, energised] : row.steps) {
+    values.set("BO_MUX.SEL_LSW.LIST_5", value);
+    values.pass(RateGroup::R10);
+    EXPECT_EQ(relay2(), energised) << "at " << value;
+    EXPECT_EQ(values.number(relay(2) + ".LSW_CALC.B_OUT_2"), row.on < row.off) << "at " << value;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachLevel, testing::ValuesIn(kLevels));
+
+// A level switch that is not used is off, before the inversion; forcing wins over both the state and the inversion.
+TEST_F(Relays, InvertAndForceWhatTheyShow) {
+  values.set(relay(2) + ".USE_LVL_SW.B_NAME", 1);
+  values.set(relay(2) + ".LSW_NOT_USED.EQ", 1);
+  values.set(relay(2) + ".LVL_ON.A_NAME", -1000);
+  values.pass(RateGroup::R10);
+  EXPECT_EQ(relay2(), 0);
+  values.set(relay(2) + ".INVERTED.LATCH", 1);
+  values.pass(RateGroup::R10);
+  EXPECT_EQ(relay2(), 1);
+  values.set(relay(2) + ".USE_LVL_SW.B_NAME", 0);
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 6);
+  values.pass(RateGroup::R10);
+  EXPECT_EQ(relay2(), 0);
+  values.set(relay(2) + ".FRC_ENBLD.LATCH_R", 1);
+  for (const bool state : {false, true}) {
+    values.set(relay(2) + ".FORCE_STATE.EQ", state);
+    values.pass(RateGroup::R10);
+    EXPECT_EQ(relay2(), state);
+  }
+}
+
+// A trip whose first cause came from outside (trips 1 and 15 to 23) does not drive the trip relay, unless external
+// trips are to use it.
+TEST_F(Relays, DriveTheTripRelayForTheirOwnTrips) {
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 3);
+  for (const bool external : {false, true}) {
+    values.set("CNFG_OPERATE.EXT_TRIPS_RELAY.B_NAME", external);
+    for (const int first : {1, 2, 14, 15, 20, 23, 24}) {
+      values.set("SHUTDOWNS.ANY.FIRST_ALM", static_cast<float>(first));
+      hold("SHUTDOWNS.ANY.LATCH_AE", true);
+      const bool driven = external || first == 2 || first == 14 || first == 24;
+      EXPECT_EQ(relay2(), !driven) << "first-out " << first << (external ? " with external trips" : "");
+    }
+  }
+}
+
+// As an option a reset picks the trip relay up although the shutdown lasts; the next trip drops it again.
+TEST_F(Relays, PickTheTripRelayUpOnAResetIfAsked) {
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 3);
+  values.set("SHUTDOWNS.RST_CLRTRP.B_NAME", 1);
+  hold("SHUTDOWNS.ANY.LATCH_AE", true);
+  EXPECT_EQ(relay2(), 0);
+  hold("RESET.RST.ONE_SHOT", true);
+  values.set("RESET.RST.ONE_SHOT", 0);
+  hold("SHUTDOWNS.ANY.LATCH_AE", true);
+  EXPECT_EQ(relay2(), 1);
+  hold("SHUTDOWNS.ANY.LATCH_AE", false);
+  hold("SHUTDOWNS.ANY.LATCH_AE", true);
+  EXPECT_EQ(relay2(), 0);
+
+  // Without the option the relay follows the shutdown itself.
+  values.set("SHUTDOWNS.RST_CLRTRP.B_NAME", 0);
+  hold("RESET.RST.ONE_SHOT", true);
+  values.set("RESET.RST.ONE_SHOT", 0);
+  hold("SHUTDOWNS.ANY.LATCH_AE", true);
+  EXPECT_EQ(relay2(), 0);
+}
+
 // Whether a relay is energised, with the blanks around the words.
 TEST_F(Relays, SayWhetherTheyAreEnergised) {
   for (const bool forced : {true, false}) {
