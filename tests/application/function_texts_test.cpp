@@ -218,5 +218,36 @@ TEST_P(FunctionTexts, NameEveryFunctionOfEveryChannel) {
 INSTANTIATE_TEST_SUITE_P(Lists, FunctionTexts, testing::ValuesIn(kLists),
                          [](const auto& list) { return list.param.selector.substr(0, list.param.selector.find('.')); });
 
+class ContactFunctions : public Turbine {
+ protected:
+  void SetUp() override {
+    Turbine::SetUp();
+    commission("");
+  }
+
+  Values values{unit.controller};
+};
+
+// The edges of a contact configured as an external trip, functions 33 to 41, are time-stamped.
+TEST_F(ContactFunctions, MarkTheExternalTripsForTimeStamps) {
+  for (const int k : {1, 32, 33, 40, 41, 42, 66}) {
+    for (int n = 2; n <= 20; ++n) values.set(numbered("CNFG_BI.BI_{}", n) + ".BI_FUNCTION.SAMP_ITUNE", k);
+    values.pass(RateGroup::R160);
+    for (int n = 2; n <= 20; ++n) {
+      EXPECT_EQ(values.number(numbered("CNFG_BI.BI_{}", n) + ".DI_TS_FUNC_RANGE.AND"), k >= 33 && k <= 41)
+          << "contact " << n << " function " << k;
+    }
+  }
+}
+
+// Contact 1 is the emergency stop unless it is not used.
+TEST_F(ContactFunctions, NameTheFirstContact) {
+  for (const int k : {-1, 0, 1, 2}) {
+    values.set("CNFG_BI.BI01_FUNCTION.SAMP_ITUNE", k);
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.text("CNFG_BI.BI01_FUN_STRG.I_TO_STR"), k == 1 ? "Not Used" : "Emergency Stop") << k;
+  }
+}
+
 }  // namespace
 }  // namespace kest
