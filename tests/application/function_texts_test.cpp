@@ -218,7 +218,7 @@ TEST_P(FunctionTexts, NameEveryFunctionOfEveryChannel) {
 INSTANTIATE_TEST_SUITE_P(Lists, FunctionTexts, testing::ValuesIn(kLists),
                          [](const auto& list) { return list.param.selector.substr(0, list.param.selector.find('.')); });
 
-class ContactFunctions : public Turbine {
+class ContactChannels : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
@@ -229,7 +229,7 @@ class ContactFunctions : public Turbine {
 };
 
 // The edges of a contact configured as an external trip, functions 33 to 41, are time-stamped.
-TEST_F(ContactFunctions, MarkTheExternalTripsForTimeStamps) {
+TEST_F(ContactChannels, MarkTheExternalTripsForTimeStamps) {
   for (const int k : {1, 32, 33, 40, 41, 42, 66}) {
     for (int n = 2; n <= 20; ++n) values.set(numbered("CNFG_BI.BI_{}", n) + ".BI_FUNCTION.SAMP_ITUNE", k);
     values.pass(RateGroup::R160);
@@ -241,7 +241,7 @@ TEST_F(ContactFunctions, MarkTheExternalTripsForTimeStamps) {
 }
 
 // Contact 1 is the emergency stop unless it is not used.
-TEST_F(ContactFunctions, NameTheFirstContact) {
+TEST_F(ContactChannels, NameTheFirstContact) {
   for (const int k : {-1, 0, 1, 2}) {
     values.set("CNFG_BI.BI01_FUNCTION.SAMP_ITUNE", k);
     values.pass(RateGroup::R160);
