@@ -72,7 +72,8 @@ TEST_F(DisplayValues, ShowEachDisplaysLanguage) {
   }
 }
 
-// Bit k - 1 of the speed controller's tuning alarm word is its alarm k; alarms 1, 2 and 16 have names of their own.
+// Bit k - 1 of the speed controller's tuning alarm word is its alarm k; alarms 1 to 7 are also named
+// for their bits' values.
 TEST_F(DisplayValues, SplitTheTuningAlarmWordIntoItsBits) {
   for (int bit = 0; bit < 32; ++bit) {
     values.set("SPD_CTRL.SPD_PID.OPTI_ALARM", static_cast<float>(static_cast<std::int32_t>(1U << bit)));
@@ -81,9 +82,9 @@ TEST_F(DisplayValues, SplitTheTuningAlarmWordIntoItsBits) {
       EXPECT_EQ(values.number("IFACE_OUT_SPEED.OPTI_ALARMS.OUT_" + std::to_string(k) + "_1"), k == bit + 1)
           << "bit " << bit << " alarm " << k;
     }
-    EXPECT_EQ(values.number("IFACE_OUT_SPEED.ALM_1.B_NAME"), bit == 0) << bit;
-    EXPECT_EQ(values.number("IFACE_OUT_SPEED.ALM_2.B_NAME"), bit == 1) << bit;
-    EXPECT_EQ(values.number("IFACE_OUT_SPEED.ALM_16.B_NAME"), bit == 4) << bit;
+    for (int named : {0, 1, 2, 3, 4, 5, 6}) {
+      EXPECT_EQ(values.number("IFACE_OUT_SPEED.ALM_" + std::to_string(1 << named) + ".B_NAME"), bit == named) << bit;
+    }
   }
 }
 
