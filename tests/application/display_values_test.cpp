@@ -62,8 +62,9 @@ TEST_F(DisplayValues, GiveTheLoadsUnitCode) {
 TEST_F(DisplayValues, ShowEachDisplaysLanguage) {
   const std::vector<std::string> languages = {"English", "Chinese", "Japanese", "Spare", "Spare",
                                               "Spare",   "Spare",   "Spare",    "Spare", "Spare"};
-  for (int local = 1; local <= 10; ++local) {
-    const int remote = local % 10 + 1;
+  // Each after one whose text differs.
+  const std::pair<int, int> rows[] = {{1, 10}, {10, 1}, {2, 9}, {9, 2}, {3, 8}, {8, 3}, {4, 7}, {7, 4}, {5, 6}, {6, 5}};
+  for (const auto& [local, remote] : rows) {
     play("set IFACE_MODE.LANGUAGE_SEL.SEL " + std::to_string(local) + "; set IFACE_MODE.LANGUAGE_SEL_REMOTE.SEL " +
          std::to_string(remote));
     passes(1);
