@@ -37,13 +37,17 @@ class ChannelReports : public Turbine {
 
   int code(const std::string& report) { return static_cast<int>(std::lround(values.number(report + ".A_MUX_N_1"))); }
 
+  int codeFor(const std::string& setting, std::size_t function, const std::string& report) {
+    play("set " + setting + " " + std::to_string(function) + "; run 1.5");
+    return code(report);
+  }
+
   // Each function in turn, after one that has a code.
   void expectEveryCode(const std::string& setting, const std::string& report, const std::vector<int>& codes) {
     int shown = 0;
     for (std::size_t function = 1; function <= codes.size(); ++function) {
-      play("set " + setting + " " + std::to_string(function) + "; run 1.5");
       if (codes[function - 1] != 0) shown = codes[function - 1];
-      EXPECT_EQ(code(report), shown) << setting << " " << function;
+      EXPECT_EQ(codeFor(setting, function, report), shown) << setting << " " << function;
     }
   }
 
@@ -52,28 +56,24 @@ class ChannelReports : public Turbine {
 
 TEST_F(ChannelReports, ReportEveryFunctionOfAnAnalogInput) {
   expectEveryCode("CNFG_AI.AI_01.QT_AI_FUNCT", "MOD_IO_AI.AI_01_CNFG", kAnalogInputCodes);
-  play("set CNFG_AI.AI_08.QT_AI_FUNCT 10; run 0.5");
-  EXPECT_EQ(code("MOD_IO_AI.AI_08_CNFG"), 14);
+  EXPECT_EQ(codeFor("CNFG_AI.AI_08.QT_AI_FUNCT", 10, "MOD_IO_AI.AI_08_CNFG"), 14);
 }
 
 TEST_F(ChannelReports, ReportEveryFunctionOfAnAnalogOutput) {
   expectEveryCode("CNFG_AO.AO_01.QT_AO_FUNCT", "MOD_IO_AO.AO_01_CNFG", kAnalogOutputCodes);
-  play("set CNFG_AO.AO_06.QT_AO_FUNCT 14; run 0.5");
-  EXPECT_EQ(code("MOD_IO_AO.AO_06_CNFG"), 22);
+  EXPECT_EQ(codeFor("CNFG_AO.AO_06.QT_AO_FUNCT", 14, "MOD_IO_AO.AO_06_CNFG"), 22);
 }
 
 TEST_F(ChannelReports, ReportEveryFunctionOfAContact) {
   expectEveryCode("CNFG_BI.BI_02.QT_BI_FUNCT", "MOD_IO_BI.BI_02_CNFG", kContactCodes);
-  play("set CNFG_BI.BI_20.QT_BI_FUNCT 37; run 0.5");
-  EXPECT_EQ(code("MOD_IO_BI.BI_20_CNFG"), 48);
+  EXPECT_EQ(codeFor("CNFG_BI.BI_20.QT_BI_FUNCT", 37, "MOD_IO_BI.BI_20_CNFG"), 48);
 }
 
 TEST_F(ChannelReports, ReportEveryFunctionAndLevelSwitchOfARelay) {
   expectEveryCode("CNFG_BO.RELAY_02.QT_RLY_FUNCT", "MOD_IO_BO.RELAY_02_CNFG", kRelayCodes);
   expectEveryCode("CNFG_BO.RELAY_02.QT_RLY_LSWFUN", "MOD_IO_BO.RELAY_02_LSW_CNFG", kLevelSwitchCodes);
-  play("set CNFG_BO.RELAY_08.QT_RLY_FUNCT 5; set CNFG_BO.RELAY_08.QT_RLY_LSWFUN 13; run 0.5");
-  EXPECT_EQ(code("MOD_IO_BO.RELAY_08_CNFG"), 53);
-  EXPECT_EQ(code("MOD_IO_BO.RELAY_08_LSW_CNFG"), 9);
+  EXPECT_EQ(codeFor("CNFG_BO.RELAY_08.QT_RLY_FUNCT", 5, "MOD_IO_BO.RELAY_08_CNFG"), 53);
+  EXPECT_EQ(codeFor("CNFG_BO.RELAY_08.QT_RLY_LSWFUN", 13, "MOD_IO_BO.RELAY_08_LSW_CNFG"), 9);
 }
 
 // A relay that works as a level switch reports the signal that it watches.

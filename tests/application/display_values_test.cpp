@@ -18,9 +18,7 @@ class DisplayValues : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
-    commission("");
-    include("include/reset.kest");
-    play("run 5");
+    commissionReady();
   }
 
   void passes(int count) {

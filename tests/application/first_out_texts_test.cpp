@@ -165,9 +165,7 @@ class FirstOut : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
-    commission("");
-    include("include/reset.kest");
-    play("run 5");
+    commissionReady();
   }
 
   // The first-out number as the faster group has it, and the text once the 160 ms group has seen it.

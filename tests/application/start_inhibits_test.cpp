@@ -13,9 +13,7 @@ class StartInhibits : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
-    commission("");
-    include("include/reset.kest");
-    play("run 5");
+    commissionReady();
   }
 
   // The causes as the 80 ms group has them, seen by one pass of the 160 ms group.

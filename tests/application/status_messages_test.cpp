@@ -137,9 +137,7 @@ class Messages : public Turbine {
  protected:
   void SetUp() override {
     Turbine::SetUp();
-    commission("");
-    include("include/reset.kest");
-    play("run 5");
+    commissionReady();
   }
 
   // The states as the groups that compute them have them, held for `passes` of the 160 ms group.

@@ -28,6 +28,11 @@ class SynchroniserScales : public Turbine {
     run(0.08);
   }
 
+  void expectHeld(float first, float second) {
+    EXPECT_EQ(values.number("IFACE_VRSK2.HOLD12.A_SW"), first);
+    EXPECT_EQ(values.number("IFACE_VRSK2.HOLD49.A_SW"), second);
+  }
+
   float scale(const char* quantity) { return values.number(std::string("IFACE_VRSK2.") + quantity + "_SCAL.A_NAME"); }
 
   Values values{unit.controller};
@@ -68,19 +73,15 @@ TEST_F(SynchroniserScales, HoldTheValuesAtZeroOnceTheLinkHasBeenDownForItsDelay)
   values.set("IFACE_VRSK2.TCP_LINK.AR_V_1_12", 1500);
   values.set("IFACE_VRSK2.TCP_LINK.AR_V_1_49", 3000);
   run(1);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD12.A_SW"), 1500);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD49.A_SW"), 3000);
+  expectHeld(1500, 3000);
   values.set("IFACE_VRSK2.COMM_FLT.B_NAME", 1);
   run(4.88);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD12.A_SW"), 1500);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD49.A_SW"), 3000);
+  expectHeld(1500, 3000);
   run(0.24);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD12.A_SW"), 0);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD49.A_SW"), 0);
+  expectHeld(0, 0);
   values.set("IFACE_VRSK2.COMM_FLT.B_NAME", 0);
   run(0.08);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD12.A_SW"), 1500);
-  EXPECT_EQ(values.number("IFACE_VRSK2.HOLD49.A_SW"), 3000);
+  expectHeld(1500, 3000);
 
   play("set IFACE_VRSK2.LNKALM_DLY.IN 1");
   values.set("IFACE_VRSK2.COMM_FLT.B_NAME", 1);
