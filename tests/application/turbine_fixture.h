@@ -30,6 +30,13 @@ class Turbine : public testing::Test {
     include("include/restart.kest");
   }
 
+  // A commissioned unit, reset and ready to start.
+  void commissionReady() {
+    commission("");
+    include("include/reset.kest");
+    play("run 5");
+  }
+
   // The lines of the event log that hold `part`, without their times.
   std::vector<std::string> logged(const std::string& part) {
     std::vector<std::string> found;

@@ -1,0 +1,100 @@
+// What each command of a Modbus master drives: every command with a reader, seen by that reader while it is given and
+// not after. The readers of the commands that disable or abort are left out: on a unit at rest their other terms hold
+// them at 1.
+#include <vector>
+
+#include "rate_group_values.h"
+#include "turbine_fixture.h"
+
+namespace kest {
+namespace {
+
+struct Command {
+  int number;
+  std::string reader;
+};
+
+void PrintTo(const Command& row, std::ostream* out) { *out << row.number << " " << row.reader; }
+
+const std::vector<Command> kCommands = {
+    {3, "CNTRL_STOP.OR_ENABLE.OR"},
+    {6, "START.START.OR"},
+    {7, "HP_LIMTER.OPEN.OR"},
+    {8, "HP_LIMTER.CLOSE.OR"},
+    {9, "SPD_R_L.NONDI_LWR.OR"},
+    {10, "SPD_R_L.NONDI_RAZ.OR"},
+    {11, "IDLE_RATE.OR_ENABLE.OR"},
+    {12, "IDLE_RATE.OR_DISABLE.OR"},
+    {12, "IDLE_RATE.OR_PLS_RP.OR"},
+    {14, "AUTO_SEQ.OR_ENABLE.OR"},
+    {15, "RMT_ENBL.OR_ENABLE.OR"},
+    {17, "MOD_SPD_SP.MOD1_GO_TO.OR"},
+    {19, "FREQ.OR_ENABLE.OR"},
+    {20, "FREQ.OR_DISABLE.OR"},
+    {21, "SYNC.OR_ENABLE.OR"},
+    {23, "CASC_ENBL.OR_ENABLE.OR"},
+    {25, "CASC_R_L.LOWER.OR"},
+    {26, "CASC_R_L.RAISE.OR"},
+    {27, "RMT_CAS_EN.OR_ENABLE.OR"},
+    {29, "CASC_ENTRD.MOD1_GO_TO.OR"},
+    {31, "IFACE_IN_AUX.MOD_AUX_ENBL.B_NAME"},
+    {32, "IFACE_IN_AUX.MOD_AUX_DIS.B_NAME"},
+    {33, "IFACE_IN_AUX.AUX_LWR_MOD.B_NAME"},
+    {34, "IFACE_IN_AUX.AUX_RSE_MOD.B_NAME"},
+    {35, "IFACE_IN_AUX.BW_RMT_AUX_EN.B_NAME"},
+    {36, "IFACE_IN_AUX.BW_RMT_AUX_DIS.B_NAME"},
+    {37, "IFACE_IN_AUX.MOD_AUX_ENTRD_GO_TO.B_NAME"},
+    {42, "SHUTDOWNS.ACKNOWLEDG.OR"},
+    {70, "DROOP_CMD.GOTO_M1.OR"},
+    {71, "DROOP_CMD.OFF_M1.OR"},
+    {72, "FORWARD_EN.OR_ENABLE.OR"},
+    {73, "FORWARD_EN.OR_DISABLE.OR"},
+    {81, "IFACE_IN_AUX2.MOD_AUX_ENBL.B_NAME"},
+    {82, "IFACE_IN_AUX2.MOD_AUX_DIS.B_NAME"},
+    {83, "IFACE_IN_AUX2.AUX_LWR_MOD.B_NAME"},
+    {84, "IFACE_IN_AUX2.AUX_RSE_MOD.B_NAME"},
+    {85, "IFACE_IN_AUX2.BW_RMT_AUX_EN.B_NAME"},
+    {86, "IFACE_IN_AUX2.BW_RMT_AUX_DIS.B_NAME"},
+    {87, "IFACE_IN_AUX2.MOD_AUX_ENTRD_GO_TO.B_NAME"},
+    {88, "RMT_ENBL.OR_ENABLE_KW.OR"},
+    {90, "ISOL_RSE_LWR.NON_DI_FRC_UP.OR"},
+    {91, "ISOL_RSE_LWR.NON_DI_FRC_DW.OR"},
+};
+
+class ModbusCommand : public Turbine, public testing::WithParamInterface<Command> {
+ protected:
+  void SetUp() override {
+    Turbine::SetUp();
+    commission("");
+    include("include/reset.kest");
+    play("run 2");
+  }
+
+  // The command as the Modbus block has it (no port is enabled, so it leaves it), seen by every group.
+  void give(int number, bool given) {
+    for (int pass = 0; pass < 2; ++pass) {
+      values.set("MOD_BW.BW_CMD.SEL_" + std::to_string(number), given);
+      for (RateGroup group : {RateGroup::R10, RateGroup::R20, RateGroup::R40, RateGroup::R80, RateGroup::R160}) {
+        values.pass(group);
+      }
+    }
+  }
+
+  Values values{unit.controller};
+};
+
+TEST_P(ModbusCommand, DrivesItsReader) {
+  const Command& command = GetParam();
+  EXPECT_EQ(values.number(command.reader), 0);
+  give(command.number, true);
+  EXPECT_EQ(values.number(command.reader), 1);
+  give(command.number, false);
+  EXPECT_EQ(values.number(command.reader), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ModbusCommand, testing::ValuesIn(kCommands), [](const auto& row) {
+  return std::to_string(row.param.number) + "_" + std::to_string(row.index);
+});
+
+}  // namespace
+}  // namespace kest
