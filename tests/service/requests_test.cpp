@@ -323,6 +323,8 @@ TEST_F(Requests, Logins) {
       {Bytes{0x60, 2} + u32(111), {254}},
       {Bytes{0x60, 1} + u32(222), {0}},
       {{0x62}, {0, 1}},
+      {Bytes{0x60, 2} + u32(222), {0}},
+      {{0x62}, {0, 2}},
   });
   EXPECT_EQ(session.loginName.view(), "");
   rig.library.symbols().HVPMGetAccountLevel = {};
