@@ -79,6 +79,23 @@ TEST_F(Node, CountsTheHeartbeatsThatItWatches) {
   EXPECT_EQ(consumers[0].bootUps, 2);
 }
 
+// 0x7E4 is node 100's heartbeat, except while operational, where it may only be a receive PDO.
+TEST_F(Node, WatchesNode100sHeartbeatUnlessOperational) {
+  const auto consumers = profile.objects().HeartbeatConsumers;
+  consumers[0].cobId = 0x7E4;
+  open();
+  hear(0x7E4, {0});
+  EXPECT_EQ(consumers[0].frames, 1);
+  EXPECT_EQ(consumers[0].bootUps, 1);
+  command(0x01);
+  hear(0x7E4, {0});
+  EXPECT_EQ(consumers[0].frames, 1);
+  command(0x02);
+  hear(0x7E4, {4});
+  EXPECT_EQ(consumers[0].frames, 2);
+  EXPECT_EQ(consumers[0].bootUps, 1);
+}
+
 TEST_F(Node, ItsOwnSyncEndsTheNextReceivePass) {
   open();
   for (int k = 0; k < 5; ++k) peer.send(canFrame(0x123));

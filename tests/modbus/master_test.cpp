@@ -111,6 +111,16 @@ TEST_F(TcpMasterTest, ASlaveThatHangsUpIsDialledAgainAtOnce) {
   EXPECT_GT(device.requests.size(), before + 5);
 }
 
+// A silent slave on TCP is not asked twice: the connection is closed, and the next pass dials again.
+TEST_F(TcpMasterTest, ASilentSlaveIsAskedOncePerConnection) {
+  device.silent = true;
+  start(kSynchroniserDevice, {row(Function::ReadInputRegisters, 0, 1, unit1)});
+  device.serveFor(rig.queue, 10s);
+  EXPECT_GE(device.requests.size(), 5u);
+  // The last connection may not have been asked yet.
+  EXPECT_NEAR(device.connections, static_cast<int>(device.requests.size()), 1);
+}
+
 // Slaves that say what the test tells them to, over UDP.
 class ScriptedMasterTest : public MasterTest {
  protected:

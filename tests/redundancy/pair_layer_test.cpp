@@ -432,6 +432,7 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
     int checks;  // up to the one that acts
     std::function<bool(Layer&)> acted;
     const char* text;
+    uint32_t sysconCount = 200;  // this CPU's count before the checks; each check of the roles adds one
   } cases[] = {
       {"a SysCon misses heartbeats", Syscon, Missed, {}, 200, linkDown, kSilent},
       {"a SysCon misses heartbeats of an equal count", Syscon, Heard, equalCount, 200, linkDown, kSilent},
@@ -440,6 +441,9 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
       {"a trusted partner falls silent", TrustedSyscon, Missed, {}, 16, linkDown, kSilent},
       {"both SysCon, the partner longer", Syscon, Heard, longerSyscon, 4 + 5, outOfService, kBoth},
       {"both SysCon, this one longer", Syscon, Heard, syscon, 4 + 5, backupDropped, kBackupFailed},
+      // Up to its 5th check in the role a SysCon takes the partner's count for 0.
+      {"both SysCon, this one new at 5", Syscon, Heard, longerSyscon, 4 + 5, backupDropped, kBackupFailed, 0},
+      {"both SysCon, this one new at 6", Syscon, Heard, longerSyscon, 4 + 5, outOfService, kBoth, 1},
       {"neither SysCon", Backup, Heard, backup, 4 + 5, saidNeither, kNeither},
       {"a SysCon's own health bit is clear", Syscon, Unhealthy, {}, 13, backupDropped, nullptr},
   };
@@ -454,7 +458,7 @@ TEST(PairSupervision, ActsOnTheCheckAfterAConditionHasBeenBorne) {
     l.system.VmeMasterController = isSyscon;
     l.system.ApplicationRunning = true;
     l.system.BackupCpuStatus = 0;
-    l.pair.context.IamSysconCnt = isSyscon ? 200 : 0;
+    l.pair.context.IamSysconCnt = isSyscon ? c.sysconCount : 0;
     const auto check = [&] {
       l.rig.run([&] {
         if (c.check == Unhealthy) return supervision.RunTimeDRChecks();

@@ -188,6 +188,8 @@ TEST_F(Requests, TheStepRuleHoldsWhileTheControlRuns) {
   for (const auto [from, to, status] : {Case{100, 110.1f, 0},
                                         {100, 110.2f, 3},
                                         {0, 0.0101f, 0},
+                                        {0, 0.0102f, 3},
+                                        {0, -0.0101f, 0},
                                         {0, 0.02f, 3},
                                         {-50, -44.95f, 0},
                                         {-50, -44.9f, 3},
@@ -276,6 +278,7 @@ TEST_F(Requests, StructuresCurvesAndWriteableOutputs) {
       {writeOf(u32(0x0A400000), 68, {7, 8, 9}), {0}},
       {readOf(u32(0x0A400000)), {0, 7, 8, 9}},
       {Bytes{0x27} + curve + u16(0) + f32(5) + f32(30) + f32(99), {2}},  // the second would not rise
+      {Bytes{0x27} + curve + u16(1) + f32(5), {2}},                      // nor would it, from the first
       {Bytes{0x27} + curve + u16(3) + f32(50), {1}},
       {Bytes{0x27} + u32(0x02E00002) + u16(0) + f32(5), {1}},
       {Bytes{0x24} + curve + u32(0), Bytes{0} + f32(5) + f32(20) + f32(30)},
@@ -284,6 +287,11 @@ TEST_F(Requests, StructuresCurvesAndWriteableOutputs) {
       {readOf(handle(App::kOutput)), Bytes{0} + f32(0)},
   });
   EXPECT_THAT(changeLog, ElementsAre("Writeable Output -  was set to 0.010000"));
+
+  // A stopped control takes a curve in any order.
+  lockOutputs();
+  expectReplies({{Bytes{0x27} + curve + u16(0) + f32(25), {0}},
+                 {Bytes{0x24} + curve + u32(0), Bytes{0} + f32(25) + f32(20) + f32(30)}});
 }
 
 TEST_F(Requests, SaveValuesTellsOfAFailure) {
@@ -315,6 +323,8 @@ TEST_F(Requests, Logins) {
       {Bytes{0x60, 2} + u32(111), {254}},
       {Bytes{0x60, 1} + u32(222), {0}},
       {{0x62}, {0, 1}},
+      {Bytes{0x60, 2} + u32(222), {0}},
+      {{0x62}, {0, 2}},
   });
   EXPECT_EQ(session.loginName.view(), "");
   rig.library.symbols().HVPMGetAccountLevel = {};

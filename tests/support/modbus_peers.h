@@ -149,7 +149,7 @@ class LibmodbusSlave {
       return;
     }
     requests.push_back(toHex(std::span(request).first(length)));
-    modbus_reply(context_.get(), request.data(), length, images_.get());
+    if (!silent) modbus_reply(context_.get(), request.data(), length, images_.get());
   }
 
   void hangUp() { connection_ = {}; }
@@ -160,6 +160,7 @@ class LibmodbusSlave {
 
   std::vector<std::string> requests;  // with their headers
   int connections = 0;
+  bool silent = false;  // hears the requests and answers none
 
  private:
   static constexpr int kAll = 65536;
