@@ -44,8 +44,8 @@ void followAuxiliaryScale(Diagram& diagram, const ScaleChange& names, Where call
   const CalledFrom scope(call);
   const ScaleChangePulses pulses = followScale(diagram, names);
   auto loop = diagram.sheet("IFACE_IN_" + names.loop);
-  loop.in(R160, names.task).B_NAME("AUX_CHG_OS", pulses.changed);
   loop.in(R160, names.resampleOrTask).B_NAME("AUX_RST_OR", pulses.resample);
+  loop.in(R160, names.task).B_NAME("AUX_CHG_OS", pulses.changed);
 }
 
 // The ends of a span come halved, so that the widest one cannot overflow.
