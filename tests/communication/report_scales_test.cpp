@@ -99,6 +99,34 @@ TEST_F(Reports, GiveTheStartHoldsInHundredthsOfAMinute) {
   EXPECT_EQ(signedRegister(kTimer3), 300);
 }
 
+// The measured signals with their own multipliers: the load of 1500 kW (8 mA of 0 to 6000) x 10, the inlet pressure of
+// 50 (12 mA of 0 to 100) x 100, and the scale factors of both feedbacks of the I/H actuators.
+TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
+  enum { kInletScale = 41, kInlet, kLoadScale = 45, kLoad, kFeedback1Scale = 129, kFeedback2Scale = 169 };
+  script(R"(set CNFG_OPERATE.QT_USE_GEN 1
+            set CNFG_AI.AI_01.QT_AI_FUNCT 5
+            set CNFG_AI.AI_01.QT_AI_HI 6000
+            set CNFG_AI.AI_01.QT_MODAI_X 4
+            set CNFG_OPERATE.CONFIG_I.IN_2 2
+            set board.analog_in.1 8
+            set CNFG_AI.AI_02.QT_AI_FUNCT 12
+            set CNFG_AI.AI_02.QT_AI_HI 100
+            set CNFG_AI.AI_02.QT_MODAI_X 5
+            set board.analog_in.2 12
+            set CNFG_AI.AI_06.QT_AI_FUNCT 13
+            set CNFG_AI.AI_06.QT_MODAI_X 4
+            set CNFG_AI.AI_07.QT_AI_FUNCT 14
+            set CNFG_AI.AI_07.QT_MODAI_X 5
+            run 5)");
+  connect(Link::Tcp);
+  EXPECT_EQ(signedRegister(kLoadScale), 10);
+  EXPECT_NEAR(signedRegister(kLoad), 15000, 2);
+  EXPECT_EQ(signedRegister(kInletScale), 100);
+  EXPECT_NEAR(signedRegister(kInlet), 5000, 2);
+  EXPECT_EQ(signedRegister(kFeedback1Scale), 10);
+  EXPECT_EQ(signedRegister(kFeedback2Scale), 100);
+}
+
 // A loop's setpoint and input, in its own scale (the Modbus multiplier of its input's channel) and in hundredths of a
 // per cent of its setpoint span: 10000 x (value - low end) / (high end - low end). The span reaches down to the lowest
 // setpoint where that is below 0, and from 0 otherwise.
