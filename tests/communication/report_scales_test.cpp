@@ -70,12 +70,8 @@ TEST_F(Reports, GiveTheStartHoldsInHundredthsOfAMinute) {
   enum { kReset = 5, kStart = 6 };
   enum { kHold1 = 16, kTimer1, kHold2 = 20, kTimer2, kHold3 = 125, kTimer3 };
   commission();
-  script(R"(set CNFG_START.QT_IDLE_RATED_SEQ 0
-            set CNFG_START.QT_AUTO_SEQ 1
-            set CNFG_START.CONFIG_A.IN_25 3000
-            set CNFG_START.CONFIG_A.IN_5 1
-            set CNFG_START.CONFIG_A.IN_7 1
-            set CNFG_START.CONFIG_A.IN_12 2
+  automaticSequence();
+  script(R"(set CNFG_START.CONFIG_A.IN_12 2
             set CNFG_START.CONFIG_A.IN_14 2
             set CNFG_START.CONFIG_A.IN_19 3
             set CNFG_START.CONFIG_A.IN_21 3)");
