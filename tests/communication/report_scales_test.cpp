@@ -123,6 +123,40 @@ TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
   EXPECT_EQ(signedRegister(kFeedback2Scale), 100);
 }
 
+// A master writes the auxiliary setpoint times the loop's scale factor, 10 here, and commands the loop to go there.
+// When the factor changes, go commands are not taken for 5 s.
+TEST_F(Reports, TakeTheAuxiliarySetpointInTheLoopsScale) {
+  enum { kReset = 5, kGoToAuxiliary = 37, kAuxiliarySetpoint = 3, kEntered = 62, kScale = 37 };
+  commission();
+  script(R"(set CNFG_AI.AI_03.QT_AI_FUNCT 8
+            set CNFG_AI.AI_03.QT_MODAI_X 4
+            set board.analog_in.3 12
+            set CNFG_AUX.QT_USE_AUX 1
+            set CNFG_AUX.QT_SP_INI 50)");
+  include("restart.kest");
+  connect(Link::Tcp);
+  command(kReset);  // the alarm of a port that was silent when it came into use
+  EXPECT_EQ(signedRegister(kScale), 10);
+  setRegister(kAuxiliarySetpoint, 700);
+  command(kGoToAuxiliary);
+  poll(10s);
+  EXPECT_EQ(signedRegister(kEntered), 700);
+  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 70, 0.01);
+
+  script("set CNFG_AI.AI_03.QT_MODAI_X 3");
+  poll(1s);
+  EXPECT_EQ(signedRegister(kScale), 1);
+  setRegister(kAuxiliarySetpoint, 40);
+  command(kGoToAuxiliary);
+  poll(2s);
+  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 70, 0.01);
+  poll(2s);
+  command(kGoToAuxiliary);
+  poll(10s);
+  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 40, 0.01);
+  EXPECT_EQ(signedRegister(kEntered), 40);
+}
+
 // A loop's setpoint and input, in its own scale (the Modbus multiplier of its input's channel) and in hundredths of a
 // per cent of its setpoint span: 10000 x (value - low end) / (high end - low end). The span reaches down to the lowest
 // setpoint where that is below 0, and from 0 otherwise.
