@@ -123,38 +123,66 @@ TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
   EXPECT_EQ(signedRegister(kFeedback2Scale), 100);
 }
 
-// A master writes the auxiliary setpoint times the loop's scale factor, 10 here, and commands the loop to go there.
-// When the factor changes, go commands are not taken for 5 s.
-TEST_F(Reports, TakeTheAuxiliarySetpointInTheLoopsScale) {
-  enum { kReset = 5, kGoToAuxiliary = 37, kAuxiliarySetpoint = 3, kEntered = 62, kScale = 37 };
+// A master writes a loop's setpoint times the loop's scale factor, 10 here, and commands the loop to go there. When the
+// factor changes, go commands are not taken for 5 s.
+struct WrittenSetpoint {
+  std::string loop;      // of its settings
+  std::string use;       // the setting that configures it
+  std::string setpoint;  // empty where it stays put while the turbine is tripped, as the cascade's does
+  int function;          // of the channel of its input
+  int holdingRegister, goCoil, takenRegister, scaleRegister;
+  std::string settings = {};  // that it needs besides
+};
+
+void PrintTo(const WrittenSetpoint& written, std::ostream* out) { *out << written.loop; }
+
+class EachWrittenSetpoint : public Reports, public testing::WithParamInterface<WrittenSetpoint> {};
+
+const WrittenSetpoint kWrittenSetpoints[] = {
+    {"AUX", "QT_USE_AUX", "AUX_SETPT.SETPT.RAMP", 8, 3, 37, 62, 37},
+    {"CASC", "QT_USE_CASC", "", 6, 2, 29, 61, 30, "set CNFG_CASC.QT_SPD_SP_MIN 2800\nset CNFG_CASC.QT_SPD_SP_MAX 3150"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, EachWrittenSetpoint, testing::ValuesIn(kWrittenSetpoints),
+                         [](const auto& written) { return written.param.loop; });
+
+TEST_P(EachWrittenSetpoint, IsTakenInTheLoopsScale) {
+  const WrittenSetpoint& loop = GetParam();
+  enum { kReset = 5 };
   commission();
-  script(R"(set CNFG_AI.AI_03.QT_AI_FUNCT 8
-            set CNFG_AI.AI_03.QT_MODAI_X 4
-            set board.analog_in.3 12
-            set CNFG_AUX.QT_USE_AUX 1
-            set CNFG_AUX.QT_SP_INI 50)");
+  script("set CNFG_AI.AI_03.QT_AI_FUNCT " + std::to_string(loop.function) + R"(
+          set CNFG_AI.AI_03.QT_MODAI_X 4
+          set board.analog_in.3 12)");
+  script("set CNFG_" + loop.loop + "." + loop.use + " 1\nset CNFG_" + loop.loop + ".QT_MAX_SP 100\nset CNFG_" +
+         loop.loop + ".QT_SP_INI 50");
+  script(loop.settings);
   include("restart.kest");
   connect(Link::Tcp);
   command(kReset);  // the alarm of a port that was silent when it came into use
-  EXPECT_EQ(signedRegister(kScale), 10);
-  setRegister(kAuxiliarySetpoint, 700);
-  command(kGoToAuxiliary);
+  EXPECT_EQ(signedRegister(loop.scaleRegister), 10);
+  setRegister(loop.holdingRegister, 700);
+  command(loop.goCoil);
   poll(10s);
-  EXPECT_EQ(signedRegister(kEntered), 700);
-  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 70, 0.01);
+  EXPECT_EQ(signedRegister(loop.takenRegister), 700);
+  const auto expectSetpoint = [&](float value) {
+    if (!loop.setpoint.empty()) {
+      EXPECT_NEAR(real(loop.setpoint), value, 0.01);
+    }
+  };
+  expectSetpoint(70);
 
   script("set CNFG_AI.AI_03.QT_MODAI_X 3");
   poll(1s);
-  EXPECT_EQ(signedRegister(kScale), 1);
-  setRegister(kAuxiliarySetpoint, 40);
-  command(kGoToAuxiliary);
+  EXPECT_EQ(signedRegister(loop.scaleRegister), 1);
+  setRegister(loop.holdingRegister, 40);
+  command(loop.goCoil);
   poll(2s);
-  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 70, 0.01);
+  expectSetpoint(70);
   poll(2s);
-  command(kGoToAuxiliary);
+  command(loop.goCoil);
   poll(10s);
-  EXPECT_NEAR(real("AUX_SETPT.SETPT.RAMP"), 40, 0.01);
-  EXPECT_EQ(signedRegister(kEntered), 40);
+  expectSetpoint(40);
+  EXPECT_EQ(signedRegister(loop.takenRegister), 40);
 }
 
 // A loop's setpoint and input, in its own scale (the Modbus multiplier of its input's channel) and in hundredths of a
