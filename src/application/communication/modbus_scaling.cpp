@@ -44,9 +44,8 @@ void followAuxiliaryScale(Diagram& diagram, const ScaleChange& names, Where call
   const CalledFrom scope(call);
   const ScaleChangePulses pulses = followScale(diagram, names);
   auto loop = diagram.sheet("IFACE_IN_" + names.loop);
-  // In this order: with the hold-off copied first, the generated re-sample copy read the hold-off pulse.
-  loop.in(R160, names.resampleOrTask).B_NAME("AUX_RST_OR", pulses.resample);
   loop.in(R160, names.task).B_NAME("AUX_CHG_OS", pulses.changed);
+  loop.in(R160, names.resampleOrTask).B_NAME("AUX_RST_OR", pulses.resample);
 }
 
 // The ends of a span come halved, so that the widest one cannot overflow.
