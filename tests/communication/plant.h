@@ -45,6 +45,15 @@ class Plant : public testing::Test {
     script("include " KEST_SOURCE_DIR "/examples/" + example + ".kest");
   }
 
+  // An automatic start sequence for the example's unit, that holds at idle 1 for a minute. It is adopted at a restart.
+  void automaticSequence() {
+    script(R"(set CNFG_START.QT_IDLE_RATED_SEQ 0
+              set CNFG_START.QT_AUTO_SEQ 1
+              set CNFG_START.CONFIG_A.IN_25 3000
+              set CNFG_START.CONFIG_A.IN_5 1
+              set CNFG_START.CONFIG_A.IN_7 1)");
+  }
+
   float real(const std::string& name) {
     answers_.str("");
     console_.execute("get " + name);

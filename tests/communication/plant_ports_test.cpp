@@ -149,13 +149,8 @@ TEST_F(Plant, AMasterHaltsAndContinuesTheStartAndStopsTheTurbine) {
   enum Input { kControlCode = 1, kSetpoint = 7 };
 
   commission();
-  script(R"(set CNFG_START.QT_IDLE_RATED_SEQ 0
-            set CNFG_START.QT_AUTO_SEQ 1
-            set CNFG_START.CONFIG_A.IN_25 3000
-            set CNFG_START.CONFIG_A.IN_5 1
-            set CNFG_START.CONFIG_A.IN_7 1
-            include )" KEST_SOURCE_DIR R"(/tests/scenarios/include/restart.kest
-            set SPEED_SIM.INTERNAL_SIM.IN_1 1)");
+  automaticSequence();
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/restart.kest\nset SPEED_SIM.INTERNAL_SIM.IN_1 1");
   connect(Link::Tcp);
   command(kReset);
   poll(4s);
