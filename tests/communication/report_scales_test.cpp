@@ -192,6 +192,8 @@ TEST_P(EachWrittenSetpoint, IsTakenInTheLoopsScale) {
   script("set CNFG_AI.AI_03.QT_MODAI_X 3");
   poll(1s);
   EXPECT_EQ(signedRegister(loop.scaleRegister), 1);
+  // The new scale re-reads the register: its 700 is now 700, held to the highest setpoint.
+  EXPECT_EQ(signedRegister(loop.takenRegister), 100);
   setRegister(loop.holdingRegister, 40);
   command(loop.goCoil);
   poll(2s);
