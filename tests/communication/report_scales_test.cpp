@@ -96,9 +96,20 @@ TEST_F(Reports, GiveTheStartHoldsInHundredthsOfAMinute) {
 }
 
 // The measured signals with their own multipliers: the load of 1500 kW (8 mA of 0 to 6000) x 10, the inlet pressure of
-// 50 (12 mA of 0 to 100) x 100, and the scale factors of both feedbacks of the I/H actuators.
+// 50 (12 mA of 0 to 100) x 100, the load-share input's x 100, and the scale factors and unit codes of both feedbacks
+// of the I/H actuators.
 TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
-  enum { kInletScale = 41, kInlet, kLoadScale = 45, kLoad, kFeedback1Scale = 129, kFeedback2Scale = 169 };
+  enum {
+    kInletScale = 41,
+    kInlet,
+    kLoadShareScale,
+    kLoadScale = 45,
+    kLoad,
+    kFeedback1Scale = 129,
+    kFeedback1Units,
+    kFeedback2Scale = 169,
+    kFeedback2Units
+  };
   script(R"(set CNFG_OPERATE.QT_USE_GEN 1
             set CNFG_AI.AI_01.QT_AI_FUNCT 5
             set CNFG_AI.AI_01.QT_AI_HI 6000
@@ -113,6 +124,10 @@ TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
             set CNFG_AI.AI_06.QT_MODAI_X 4
             set CNFG_AI.AI_07.QT_AI_FUNCT 14
             set CNFG_AI.AI_07.QT_MODAI_X 5
+            set CNFG_AI.AI_03.QT_AI_FUNCT 4
+            set CNFG_AI.AI_03.QT_MODAI_X 5
+            set C_DRIVER.C4B.IN 2
+            set CNFG_DRIVER.IHB_UNITS.IN 3
             run 5)");
   connect(Link::Tcp);
   EXPECT_EQ(signedRegister(kLoadScale), 10);
@@ -121,6 +136,9 @@ TEST_F(Reports, GiveEachSignalTimesItsMultiplier) {
   EXPECT_NEAR(signedRegister(kInlet), 5000, 2);
   EXPECT_EQ(signedRegister(kFeedback1Scale), 10);
   EXPECT_EQ(signedRegister(kFeedback2Scale), 100);
+  EXPECT_EQ(signedRegister(kLoadShareScale), 100);
+  EXPECT_EQ(signedRegister(kFeedback1Units), 2);
+  EXPECT_EQ(signedRegister(kFeedback2Units), 3);
 }
 
 // A master writes a loop's setpoint times the loop's scale factor, 10 here, and commands the loop to go there. When the
@@ -174,6 +192,8 @@ TEST_P(EachWrittenSetpoint, IsTakenInTheLoopsScale) {
   script("set CNFG_AI.AI_03.QT_MODAI_X 3");
   poll(1s);
   EXPECT_EQ(signedRegister(loop.scaleRegister), 1);
+  // The new scale re-reads the register: its 700 is now 700, held to the highest setpoint.
+  EXPECT_EQ(signedRegister(loop.takenRegister), 100);
   setRegister(loop.holdingRegister, 40);
   command(loop.goCoil);
   poll(2s);
