@@ -335,6 +335,19 @@ TEST(EventRows, NameEveryConfigurationErrorForTheTools) {
   expectRows("CONF_LATCH.ANY", configurationErrors(), false, 1);
 }
 
+// Only a desk may keep configuration errors out of the list: on a plant the override setting changes nothing.
+TEST(EventRows, OnAPlantTheOverrideKeepsNoConfigurationErrorOut) {
+  support::Unit unit{{.site = executive::Site::OnTarget}};
+  ASSERT_TRUE(unit.controller.start());
+  std::ostringstream printed;
+  host::Console console{unit.controller, printed, [] { return false; }};
+  for (const char* line : {"run 3", "expect MASTER.NO_HARDWARE.EQ == 0", "set CONF_LATCH.OVRD_PERM.IN_1 1", "run 0.5",
+                           "expect CONF_LATCH.OVRD_PERM.AND == 0", "set CNFG_CHECK_BO.RLY1ER.IN 1", "run 0.5",
+                           "expect CONF_LATCH.ANY.SEL_31 == 1"}) {
+    console.execute(line);
+  }
+}
+
 // Rows whose source the list's own group computes from its causes: trips_test.cpp and alarms_test.cpp raise them from
 // those causes, the trip on power-up in scenarios/protection/, but alarms 87, 88, 92 and 103 nowhere yet.
 const std::set<int> kTripsFromTheirCauses = {1, 3, 4, 5, 6, 8, 15, 16, 17, 18, 19, 20, 21, 22, 23};

@@ -110,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
         Cause{"Spare", {{"_ALM_LAT.IN_4", 1}}, 4}, Cause{"NotInUse", {{".RZV_AL", 1}, {"_NOT_USED.NOT", 1}}, 0}),
     [](const auto& cause) { return cause.param.label; });
 
+// Each positioner's summary is held off by its own not-in-use flag, not by the other's.
+TEST_F(PositionerFlags, SummaryIsHeldOffOnlyByItsOwnNotInUse) {
+  for (const char* unused : {"RZV1", "RZV2"}) {
+    const std::string used = unused == std::string("RZV1") ? "RZV2" : "RZV1";
+    values.set(name(unused, "_NOT_USED.NOT"), 1);
+    values.set("CNFG_CAN1.RZV1.RZV_AL", 1);
+    values.set("CNFG_CAN1.RZV2.RZV_AL", 1);
+    values.pass(RateGroup::R40);
+    EXPECT_EQ(flag(unused, "_ALM.B_NAME"), 0) << unused << " not in use";
+    EXPECT_EQ(flag(used, "_ALM.B_NAME"), 1) << unused << " not in use";
+    values.set("CNFG_CAN1.RZV1.RZV_AL", 0);
+    values.set("CNFG_CAN1.RZV2.RZV_AL", 0);
+    values.set(name(unused, "_NOT_USED.NOT"), 0);
+    reset();
+  }
+}
+
 // The first cause is kept, later ones are numbered after it, and nothing goes before a reset once all have fallen.
 TEST_F(PositionerFlags, SummaryKeepsTheOrderOfItsCausesUntilAReset) {
   values.set("CNFG_CAN1.RZV2.RZV_AL", 1);
