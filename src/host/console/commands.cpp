@@ -56,6 +56,7 @@ void Console::set(Arguments arguments) { values_.write(values_.find(arguments[0]
 
 void Console::expect(Arguments arguments) {
   const NamedValue named = values_.find(arguments[0]);
+  values_.requireLoaded(named);
   Condition condition(named.type(), arguments[1], arguments[2]);
   if (arguments.size() > 3) condition.tolerate(arguments[3]);
   if (!condition.holdsFor(values_.read(named))) throw Mistake(named.name + " " + condition.text(), values_.show(named));
@@ -63,6 +64,7 @@ void Console::expect(Arguments arguments) {
 
 void Console::until(Arguments arguments) {
   const NamedValue named = values_.find(arguments[0]);
+  values_.requireLoaded(named);
   const Condition condition(named.type(), arguments[1], arguments[2]);
   const auto holds = [&] { return condition.holdsFor(values_.read(named)); };
   if (passTime(parseSeconds(arguments[3]), holds) || ended()) return;

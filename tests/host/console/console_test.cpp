@@ -178,7 +178,10 @@ TEST_F(ConsoleTest, WhileARestartGoesOnRefusesAtOnceAllButGetAndAnUnloadedSettin
   for (const bool started : {false, true}) {
     ASSERT_TRUE(unit.queue.runUntil([&] { return unit.controller.isStarted() == started; }, 30s));
     ASSERT_TRUE(unit.controller.isRestarting());
-    EXPECT_EQ(answer("get board.estop CNFG_SIO.COMM1_PORT.BAUD"), unloaded);
+    for (const char* line : {"get board.estop CNFG_SIO.COMM1_PORT.BAUD", "expect CNFG_SIO.COMM1_PORT.BAUD == 0",
+                             "until CNFG_SIO.COMM1_PORT.BAUD == 0 1"}) {
+      EXPECT_EQ(answer(line), unloaded) << line;
+    }
     // The rest is the new module's, whether its start has given it or not.
     EXPECT_THAT(answer("get board.estop \"_SYS_VARS.OSRelease Date\""),
                 StartsWith("board.estop = 0\n_SYS_VARS.OSRelease Date = \""));
