@@ -88,5 +88,27 @@ TEST_F(ChannelReports, ReportARelaysLevelSwitchWhileItIsOne) {
 // The trip relay, as a summary shutdown (its factory function, 2), reports 22.
 TEST_F(ChannelReports, ReportTheTripRelaysFunction) { EXPECT_EQ(code("MOD_IO_BO.RELAY_01_CNFG"), 22); }
 
+// The signals times 100: each input in percent, but input 8 in milliamps; each output in milliamps; each actuator's
+// demand.
+TEST_F(ChannelReports, ReportEachChannelsSignalTimes100) {
+  for (int k = 1; k <= 8; ++k) {
+    values.set("CNFG_AI.AI_0" + std::to_string(k) + ".PCT.A_NAME", 10.0f + static_cast<float>(k));
+    values.set("CNFG_AI.AI_0" + std::to_string(k) + ".MA.A_NAME", 4.5f + static_cast<float>(k));
+  }
+  for (int k = 1; k <= 6; ++k) values.set("CNFG_AO.AO_0" + std::to_string(k) + ".MA_SIGNAL.A_NAME", 12.25f + k);
+  values.set("CNFG_ACT.ACT_01_SRC.A_NAME", 25.5f);
+  values.set("CNFG_ACT.ACT_02_SRC.A_NAME", 60.25f);
+  values.pass(RateGroup::R160);
+  for (int k = 1; k <= 7; ++k) {
+    EXPECT_NEAR(values.number("MOD_IO.IN" + std::to_string(k) + "_100.MULTIPLY"), 1000 + 100 * k, 0.01) << k;
+  }
+  EXPECT_NEAR(values.number("MOD_IO.IN8_100.MULTIPLY"), 1250, 0.01);
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_NEAR(values.number("MOD_IO.OUT" + std::to_string(k) + "_100.MULTIPLY"), 1225 + 100 * k, 0.01) << k;
+  }
+  EXPECT_NEAR(values.number("MOD_IO.ACT1_100.MULTIPLY"), 2550, 0.01);
+  EXPECT_NEAR(values.number("MOD_IO.ACT2_100.MULTIPLY"), 6025, 0.01);
+}
+
 }  // namespace
 }  // namespace kest

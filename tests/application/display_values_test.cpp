@@ -87,6 +87,27 @@ TEST_F(DisplayValues, SplitTheTuningAlarmWordIntoItsBits) {
   }
 }
 
+// Configuration mode outranks calibration mode: the display shows one of them, or neither.
+TEST_F(DisplayValues, ShowCalibrationModeOnlyOutsideConfigurationMode) {
+  struct Row {
+    bool locked, calibrating, configure, calibration, neither;
+  };
+  const Row rows[] = {
+      {true, true, true, false, false},
+      {false, true, false, true, false},
+      {true, false, true, false, false},
+      {false, false, false, false, true},
+  };
+  for (const Row& row : rows) {
+    values.set("_MASTER._SYS_INFO.C_PWD", row.locked);
+    values.set("CALMODE.ENABLE.LATCH_R", row.calibrating);
+    passes(14);  // the lock outlasts configuration mode by 2 s
+    EXPECT_EQ(values.number("IFACE_MODE.CONFIGURE.B_NAME"), row.configure) << row.locked << row.calibrating;
+    EXPECT_EQ(values.number("IFACE_MODE.CALIBRATION.B_NAME"), row.calibration) << row.locked << row.calibrating;
+    EXPECT_EQ(values.number("IFACE_MODE.NO_OTHER.NOR"), row.neither) << row.locked << row.calibrating;
+  }
+}
+
 // On line before isochronous; off line otherwise.
 TEST_F(DisplayValues, NameTheAccelerationSetpoint) {
   struct Row {

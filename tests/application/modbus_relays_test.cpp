@@ -1,5 +1,6 @@
 // The relays that a Modbus master switches: each relay's on, off and energise commands, and the unit texts shown beside
 // the load and its setpoint.
+#include <tuple>
 #include <vector>
 
 #include "rate_group_values.h"
@@ -131,6 +132,16 @@ TEST_F(ModbusRelays, NameTheSetpointsUnit) {
   EXPECT_EQ(setpointUnit(true, true), "MW 1");
   EXPECT_EQ(setpointUnit(false, true), "KW 2");
   EXPECT_EQ(setpointUnit(true, false), "RPM 0");
+}
+
+// The tools see a reset of the links by the operator's reset and by the start of the program.
+TEST_F(ModbusRelays, ShowTheLinksResetByEitherCause) {
+  for (const auto& [reset, started, shown] : {std::tuple{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {0, 0, 0}}) {
+    values.set("RESET.RST.ONE_SHOT", reset);
+    values.set("SIO1.DLY_RST_MD.DELAY", started);
+    values.pass(RateGroup::R80);
+    EXPECT_EQ(values.number("MOD_LNK_STAT.RST_MODBUS.OR"), shown) << reset << started;
+  }
 }
 
 }  // namespace

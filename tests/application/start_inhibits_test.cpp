@@ -119,5 +119,33 @@ TEST_F(StartInhibits, TheTripLampShowsATripInTheList) {
   }
 }
 
+// The alarm lamp blinks dark for 0.8 s and lit for 0.48 s (5 and 3 passes of the 160 ms group), and only while an
+// alarm is in the list.
+TEST_F(StartInhibits, TheAlarmLampBlinksOnlyWhileAnAlarmIsListed) {
+  const auto blinkLit = [&] {
+    values.pass(RateGroup::R160);
+    return values.number("F_KEY.BLINK_OFF.ONE_SHOT") == 1;
+  };
+  values.set("ALARMS.ANY.LATCH_AE", 1);
+  int passes = 0;
+  while (!blinkLit()) ASSERT_LT(++passes, 8);
+  while (blinkLit()) ASSERT_LT(++passes, 16);
+  std::vector<bool> seen = {false}, enabled = {false};
+  for (int pass = 1; pass < 13; ++pass) {
+    seen.push_back(blinkLit());
+    enabled.push_back(values.number("ALARMS.EN_BLINK.AND") == 1);
+  }
+  const std::vector<bool> rhythm = {false, false, false, false, false, true, true,
+                                    true,  false, false, false, false, false};
+  EXPECT_EQ(seen, rhythm);
+  EXPECT_EQ(enabled, rhythm);
+
+  values.set("ALARMS.ANY.LATCH_AE", 0);
+  for (int pass = 0; pass < 8; ++pass) {
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(values.number("ALARMS.EN_BLINK.AND"), 0) << pass;
+  }
+}
+
 }  // namespace
 }  // namespace kest
