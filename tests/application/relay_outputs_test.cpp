@@ -390,6 +390,40 @@ TEST_F(Relays, PickTheTripRelayUpOnAResetIfAsked) {
   EXPECT_EQ(relay2(), 0);
 }
 
+// A reset within half a second of the trip, while the trip's pulse lasts, does not pick the trip relay up.
+TEST_F(Relays, PickTheTripRelayUpOnlyOnAResetHalfASecondAfterTheTrip) {
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 3);
+  values.set("SHUTDOWNS.RST_CLRTRP.B_NAME", 1);
+  for (const int resetAt : {45, 55}) {
+    hold("SHUTDOWNS.ANY.LATCH_AE", false);
+    for (int frame = 0; frame < 60; ++frame) {
+      values.set("SHUTDOWNS.ANY.LATCH_AE", 1);
+      values.set("RESET.RST.ONE_SHOT", frame == resetAt);
+      values.pass(RateGroup::R10);
+    }
+    EXPECT_EQ(relay2(), resetAt > 50) << "reset " << resetAt * 10 << " ms after the trip";
+  }
+}
+
+// Isochronous control (function 17): while synchronising, or with frequency control armed on an island that the
+// generator feeds and no frequency inhibit. A generator's breaker contact is closed on the board, its tie's open.
+TEST_F(Relays, ShowIsochronousControlOnAnIsland) {
+  include("../../examples/generator.kest");
+  play("set board.contact.1 1;set board.contact.5 1");
+  include("include/restart.kest");
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 17);
+  values.set("SYNC_SEL.SYNC_CTRL.AND", 0);
+  const std::vector<Term> island = {{"FREQ.FREQ_ARMD.B_SW"}, {"FREQ.INHIB.AND"}};
+  hold(island, true);
+  EXPECT_EQ(values.number("IFACE_IN_LOAD.GEN_BRKR.B_NAME"), 1);
+  EXPECT_EQ(relay2(), 1) << "on an island";
+  for (const Term& term : island) {
+    hold({term}, false);
+    EXPECT_EQ(relay2(), 0) << "without " << term.name;
+    hold({term}, true);
+  }
+}
+
 // Whether a relay is energised, with the blanks around the words.
 TEST_F(Relays, SayWhetherTheyAreEnergised) {
   for (const bool forced : {true, false}) {
