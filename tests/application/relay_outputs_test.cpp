@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rate_group_values.h"
+#include "support/interface_definition.h"
 #include "turbine_fixture.h"
 
 namespace kest {
@@ -264,6 +265,35 @@ TEST_F(Relays, NameTheirFunctionsAndLevelSignals) {
           << "relay " << n << " level signal " << k;
     }
   }
+}
+
+// The names under which a tool offers each relay's function and level signal: the texts shown, but for the command
+// over the links and the signal monitor inputs. Every relay has both lists.
+TEST(RelayEnumerations, NameTheLinkCommandAndTheSignalMonitorInputsForTheTools) {
+  const std::string xml = support::unpackedDefinition(generated::tables().SidZipBuffer);
+  const auto lists = [&](const std::string& name) {
+    std::vector<std::vector<std::string>> found;
+    for (size_t at = xml.find("Name=\"" + name + "\""); at != std::string::npos;
+         at = xml.find("Name=\"" + name + "\"", at + 1)) {
+      const std::string list = xml.substr(at, xml.find("</Enumeration>", at) - at);
+      std::vector<std::string>& texts = found.emplace_back();
+      for (size_t e = list.find("<Element Name=\""); e != std::string::npos; e = list.find("<Element Name=\"", e + 1)) {
+        const size_t begin = e + std::string("<Element Name=\"").size();
+        texts.push_back(list.substr(begin, list.find('"', begin) - begin));
+      }
+    }
+    return found;
+  };
+  std::vector<std::string> functions = kFunctionTexts;
+  functions[35] = "Command from Modbus BW_41 address";
+  std::vector<std::string> levels = kLevelTexts;
+  for (int k = 18; k <= 25; ++k) levels[k - 1] = "Signal Monitor Input #" + std::to_string(k - 17);
+  const auto functionLists = lists("QT_RLY_FUNCT_Enum");
+  const auto levelLists = lists("QT_RLY_LSWFUN_Enum");
+  EXPECT_EQ(functionLists.size(), 7u);
+  EXPECT_EQ(levelLists.size(), 7u);
+  for (const auto& list : functionLists) EXPECT_EQ(list, functions);
+  for (const auto& list : levelLists) EXPECT_EQ(list, levels);
 }
 
 // Relay 1 is named as its two functions are offered to the tools.
