@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rate_group_values.h"
+#include "support/interface_definition.h"
 #include "turbine_fixture.h"
 
 namespace kest {
@@ -266,6 +267,35 @@ TEST_F(Relays, NameTheirFunctionsAndLevelSignals) {
   }
 }
 
+// The names under which a tool offers each relay's function and level signal: the texts shown, but for the command
+// over the links and the signal monitor inputs. Every relay has both lists.
+TEST(RelayEnumerations, NameTheLinkCommandAndTheSignalMonitorInputsForTheTools) {
+  const std::string xml = support::unpackedDefinition(generated::tables().SidZipBuffer);
+  const auto lists = [&](const std::string& name) {
+    std::vector<std::vector<std::string>> found;
+    for (size_t at = xml.find("Name=\"" + name + "\""); at != std::string::npos;
+         at = xml.find("Name=\"" + name + "\"", at + 1)) {
+      const std::string list = xml.substr(at, xml.find("</Enumeration>", at) - at);
+      std::vector<std::string>& texts = found.emplace_back();
+      for (size_t e = list.find("<Element Name=\""); e != std::string::npos; e = list.find("<Element Name=\"", e + 1)) {
+        const size_t begin = e + std::string("<Element Name=\"").size();
+        texts.push_back(list.substr(begin, list.find('"', begin) - begin));
+      }
+    }
+    return found;
+  };
+  std::vector<std::string> functions = kFunctionTexts;
+  functions[35] = "Command from Modbus BW_41 address";
+  std::vector<std::string> levels = kLevelTexts;
+  for (int k = 18; k <= 25; ++k) levels[k - 1] = "Signal Monitor Input #" + std::to_string(k - 17);
+  const auto functionLists = lists("QT_RLY_FUNCT_Enum");
+  const auto levelLists = lists("QT_RLY_LSWFUN_Enum");
+  EXPECT_EQ(functionLists.size(), 7u);
+  EXPECT_EQ(levelLists.size(), 7u);
+  for (const auto& list : functionLists) EXPECT_EQ(list, functions);
+  for (const auto& list : levelLists) EXPECT_EQ(list, levels);
+}
+
 // Relay 1 is named as its two functions are offered to the tools.
 TEST_F(Relays, TheFirstNamesItsFunctionAsTheToolsOfferIt) {
   for (int k = -1; k <= 3; ++k) {
@@ -388,6 +418,40 @@ TEST_F(Relays, PickTheTripRelayUpOnAResetIfAsked) {
   values.set("RESET.RST.ONE_SHOT", 0);
   hold("SHUTDOWNS.ANY.LATCH_AE", true);
   EXPECT_EQ(relay2(), 0);
+}
+
+// A reset within half a second of the trip, while the trip's pulse lasts, does not pick the trip relay up.
+TEST_F(Relays, PickTheTripRelayUpOnlyOnAResetHalfASecondAfterTheTrip) {
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 3);
+  values.set("SHUTDOWNS.RST_CLRTRP.B_NAME", 1);
+  for (const int resetAt : {45, 55}) {
+    hold("SHUTDOWNS.ANY.LATCH_AE", false);
+    for (int frame = 0; frame < 60; ++frame) {
+      values.set("SHUTDOWNS.ANY.LATCH_AE", 1);
+      values.set("RESET.RST.ONE_SHOT", frame == resetAt);
+      values.pass(RateGroup::R10);
+    }
+    EXPECT_EQ(relay2(), resetAt > 50) << "reset " << resetAt * 10 << " ms after the trip";
+  }
+}
+
+// Isochronous control (function 17): while synchronising, or with frequency control armed on an island that the
+// generator feeds and no frequency inhibit. A generator's breaker contact is closed on the board, its tie's open.
+TEST_F(Relays, ShowIsochronousControlOnAnIsland) {
+  include("../../examples/generator.kest");
+  play("set board.contact.1 1;set board.contact.5 1");
+  include("include/restart.kest");
+  values.set(relay(2) + ".RLY_FUNCTION.SAMP_ITUNE", 17);
+  values.set("SYNC_SEL.SYNC_CTRL.AND", 0);
+  const std::vector<Term> island = {{"FREQ.FREQ_ARMD.B_SW"}, {"FREQ.INHIB.AND"}};
+  hold(island, true);
+  EXPECT_EQ(values.number("IFACE_IN_LOAD.GEN_BRKR.B_NAME"), 1);
+  EXPECT_EQ(relay2(), 1) << "on an island";
+  for (const Term& term : island) {
+    hold({term}, false);
+    EXPECT_EQ(relay2(), 0) << "without " << term.name;
+    hold({term}, true);
+  }
 }
 
 // Whether a relay is energised, with the blanks around the words.

@@ -54,5 +54,18 @@ TEST_F(StartOptions, AreTakenEachInItsEntryAtAConfigurationWindow) {
   for (int k = 1; k <= static_cast<int>(kOptions.size()); ++k) EXPECT_EQ(listed(k), before(k)) << kOptions[k - 1];
 }
 
+// A unit as it leaves the factory starts with no start sequence, and with no other option, in its list.
+class FactoryStartOptions : public Turbine {
+ protected:
+  Values values{unit.controller};
+};
+
+TEST_F(FactoryStartOptions, AreTakenAtPowerUp) {
+  play("run 1");
+  for (int k = 1; k <= static_cast<int>(kOptions.size()); ++k) {
+    EXPECT_EQ(values.number("CNFG_START.CONFIG_B.LIST_" + std::to_string(k)), k == 4) << kOptions[k - 1];
+  }
+}
+
 }  // namespace
 }  // namespace kest
