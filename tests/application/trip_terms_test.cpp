@@ -1,6 +1,7 @@
 // The trips whose cause has several terms: each term alone keeps the trip away.
 #include <vector>
 
+#include "drivers/current_outputs.h"
 #include "rate_group_values.h"
 #include "turbine_fixture.h"
 
@@ -64,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Trips, EachTerm, testing::ValuesIn(kConditions), [](con
   name = name.substr(0, name.find('.')) + "_" + std::to_string(row.index);
   return name;
 });
+
+// An actuator's lasting fault trips only where the fault is set to trip.
+TEST_F(Turbine, AnActuatorFaultTripsOnlyWhereItIsSetTo) {
+  constexpr int kFirstActuator = drivers::kCurrentOutputs - 2;
+  commission("set CNFG_DRIVER.QT_USE_HP1_FLT_SD 0");
+  include("include/start.kest");
+  play("until plant.speed > 500 100");
+  unit.controller.board.setFaults({.openLoop = 1 << kFirstActuator});
+  play("run 3; expect SD_LOGIC.HP_FLT.AND == 1; expect SHUTDOWNS.ANY.SEL_5 == 0");
+}
 
 }  // namespace
 }  // namespace kest
