@@ -76,5 +76,14 @@ TEST_F(Turbine, AnActuatorFaultTripsOnlyWhereItIsSetTo) {
   play("run 3; expect SD_LOGIC.HP_FLT.AND == 1; expect SHUTDOWNS.ANY.SEL_5 == 0");
 }
 
+// A tripped actuator draws no current, so its fault counts only 3.5 s after the reset.
+TEST_F(Turbine, AnActuatorFaultTripsOnlyOnceTheResetHasLasted) {
+  constexpr int kFirstActuator = drivers::kCurrentOutputs - 2;
+  commission("");
+  unit.controller.board.setFaults({.openLoop = 1 << kFirstActuator});
+  include("include/reset.kest");
+  play("expect SHUTDOWNS.ANY.LATCH_AE == 0; until SHUTDOWNS.ANY.SEL_5 == 1 2");
+}
+
 }  // namespace
 }  // namespace kest
