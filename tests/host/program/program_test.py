@@ -23,6 +23,8 @@ PATIENCE = 120  # s
 SAVE_REQUESTED = ("run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\n"
                   "until _MASTER._SYS_INFO.EE_BUSY == 1 1\n")
 GAVE_UP = "kest: the power-off gave up, since the file work had got no further for 10 s"
+REFUSED_STOP = ("error: expected the module to stop, found that the application withholds its stop permissive: "
+                "trip the turbine and wait for a standstill")
 CLOSED = "kest: the console has closed at the end of its input; the controller runs on until Ctrl-C or SIGTERM"
 # The disk holds every write to the event log.
 EVENT_LOG_HELD = {"KEST_STALL_WRITES": "1", "KEST_STALL_NAMES": "ae_eventlog.csv"}
@@ -240,6 +242,22 @@ class FaultyDiskTest(unittest.TestCase):
         result = kest("--script", "-", "--state", self.state, script=f"expect SYS_ID.SS_HOURS.IN == {hours}\n")
         self.assertEqual(result.returncode, 0, result.stderr[-500:])
 
+    def stop_module(self, program, errors):
+        """Gives `stop` until the module takes it. The application withholds its stop permissive for a moment after a
+        start, and the executive takes the permissive only from a pass in which every rate group has run since the last
+        slip, which a busy machine can keep from coming for longer."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            taken, refused = errors.lines.count("tRGEnd Done"), errors.lines.count(REFUSED_STOP)
+            program.stdin.write("stop\n")
+            program.stdin.flush()
+            eventually("the answer to a stop", lambda: errors.lines.count("tRGEnd Done") > taken
+                       or errors.lines.count(REFUSED_STOP) > refused, patience=150)
+            if errors.lines.count("tRGEnd Done") > taken:
+                return
+            self.assertLess(time.monotonic(), deadline, errors.lines[-10:])
+            program.stdin.write("run 1\n")
+
     def start_stalling(self, commands, hold=True, **faults):
         """A paced program whose fsync of a temporary file, or what `faults` choose, waits for as long as the file
         `stall` exists, which it does from `ready` on if `hold`, or from before the program begins if `hold` is
@@ -361,10 +379,12 @@ class FaultyDiskTest(unittest.TestCase):
             with self.subTest(disk_answers=disk_answers):
                 self.state = Path(self.enterContext(tempfile.TemporaryDirectory()))
                 self.stall, self.log = self.state / "stall", self.state / "ae_eventlog.csv"
-                program, out, errors = self.start_stalling(
-                    "run 5\nstop\nstart\nstop\nsave\nstart\nget board.contact.1\n", hold="launch", **EVENT_LOG_HELD)
+                program, out, errors = self.start_stalling("run 5\n", hold="launch", **EVENT_LOG_HELD)
+                self.stop_module(program, errors)
+                program.stdin.write("start\nstop\nsave\nstart\nget board.contact.1\n")
+                program.stdin.flush()
                 out.await_line("board.contact.1 = 0", patience=150)
-                self.assertEqual([line for line in errors.lines if line.startswith("error")],
+                self.assertEqual([line for line in errors.lines if line.startswith("error") and line != REFUSED_STOP],
                                  ["error: expected the module to start within 60 s, found that the start goes on and "
                                   "its save may be lost",
                                   "error: expected a started module, found one whose start goes on",
@@ -381,7 +401,8 @@ class FaultyDiskTest(unittest.TestCase):
                 self.stall.unlink()
                 eventually("the start", lambda: errors.lines.count("state 9: Application is running") == 2)
                 eventually("the note of lost events", lambda: "were not captured" in self.log.read_text())
-                program.stdin.write("stop\nquit\n")
+                self.stop_module(program, errors)
+                program.stdin.write("quit\n")
                 program.stdin.flush()
                 self.assertEqual(program.wait(PATIENCE), 0, errors.lines[-5:])
                 self.assertEqual(errors.all().count("tRGEnd Done"), 2)
@@ -490,9 +511,7 @@ class FaultyDiskTest(unittest.TestCase):
                     eventually("the events of the start", lambda: lines() == 5)
                     self.stall.touch()
                     program.stdin.write(RESET + "run 2\n")
-                program.stdin.write("stop\nget board.contact.2\n")
-                program.stdin.flush()
-                out.await_line("board.contact.2 = 0")
+                self.stop_module(program, errors)
                 self.stall.unlink()
                 eventually("the held write", lambda: lines() == lines_written)
                 program.stdin.write("quit\n")
