@@ -59,6 +59,10 @@ def on_faulty_disk(**faults):
             **faults}
 
 
+def is_error(line):
+    return line.startswith("error")
+
+
 def own_lines(errors):
     """The program's own lines, but for a port that another test's program happens to hold."""
     return [line for line in errors
@@ -95,6 +99,12 @@ class Lines:
 
     def await_line(self, line, patience=PATIENCE):
         eventually(f"the line {line!r}", lambda: line in self.lines, patience)
+
+    def picked(self, keep, count, patience=PATIENCE):
+        """The lines that keep picks, once there are count of them: the other stream's reader may be ahead of this
+        one's, so a line on it says nothing of what this one has read yet."""
+        eventually(f"{count} lines", lambda: len([line for line in self.lines if keep(line)]) >= count, patience)
+        return [line for line in self.lines if keep(line)]
 
     def all(self):
         self.reader.join(PATIENCE)
@@ -336,10 +346,10 @@ class FaultyDiskTest(unittest.TestCase):
                 program.stdin.write("stop\nget board.contact.1\n")
                 program.stdin.flush()
                 out.await_line("board.contact.1 = 0")
-                self.assertCountEqual(
-                    [line for line in errors.lines if "did not end before the stop" in line],
-                    [] if ended else [f"event 3: Print of {name}.log did not end before the stop and may be lost"
-                                      for name in names])
+                lost = [] if ended else [f"event 3: Print of {name}.log did not end before the stop and may be lost"
+                                         for name in names]
+                said = errors.picked(lambda line: "did not end before the stop" in line, len(lost))
+                self.assertCountEqual(said, lost)
                 self.stall.unlink(missing_ok=True)
                 program.stdin.write("quit\n")
                 program.stdin.flush()
@@ -350,7 +360,7 @@ class FaultyDiskTest(unittest.TestCase):
         self.save_hours(5)
         program, out, errors = self.start_stalling("set SYS_ID.SS_HOURS.IN 7\nsave\nsave\nget board.contact.1\n")
         out.await_line("board.contact.1 = 0", patience=150)
-        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+        self.assertEqual(errors.picked(is_error, 2),
                          ["error: expected the tunables to be saved within 60 s, found that the save goes on and may be "
                           "lost"] * 2)
         program.send_signal(signal.SIGTERM)
@@ -363,7 +373,7 @@ class FaultyDiskTest(unittest.TestCase):
         program, out, errors = self.start_stalling("run 5\ncall NVLogReadBuffer\nget board.contact.1\n",
                                                    hold="launch", **EVENT_LOG_HELD)
         out.await_line("board.contact.1 = 0", patience=150)
-        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+        self.assertEqual(errors.picked(is_error, 1),
                          ["error: expected NVLogReadBuffer to return within 60 s, found that it goes on and may be "
                           "lost"])
         # A power-off would give up at once on a write that has taken this long, so the work is let end first.
@@ -384,7 +394,7 @@ class FaultyDiskTest(unittest.TestCase):
                 program.stdin.write("start\nstop\nsave\nstart\nget board.contact.1\n")
                 program.stdin.flush()
                 out.await_line("board.contact.1 = 0", patience=150)
-                self.assertEqual([line for line in errors.lines if line.startswith("error") and line != REFUSED_STOP],
+                self.assertEqual(errors.picked(lambda line: is_error(line) and line != REFUSED_STOP, 4),
                                  ["error: expected the module to start within 60 s, found that the start goes on and "
                                   "its save may be lost",
                                   "error: expected a started module, found one whose start goes on",
@@ -478,7 +488,7 @@ class FaultyDiskTest(unittest.TestCase):
         program.stdin.flush()
         out.await_line("board.contact.1 = 0")
         restarting = "one whose restart goes on"
-        self.assertEqual([line for line in errors.lines if line.startswith("error")],
+        self.assertEqual(errors.picked(is_error, 5),
                          [f"error: expected a started module, found {restarting}"] * 2
                          + [f"error: expected a stopped module, found {restarting}"]
                          + [f"error: expected a started module, found {restarting}"] * 2)
@@ -561,7 +571,7 @@ class FaultyDiskTest(unittest.TestCase):
                     "run 5\nset SYS_ID.SS_HOURS.IN 7\nset MASTER.SAVETUNES.IN_1 1\nstop\nget board.contact.1\n",
                     hold="launch", **EVENT_LOG_HELD)
                 out.await_line("board.contact.1 = 0", patience=150)
-                self.assertIn("Save of EE file KEST700-0001_A.ee did not end in time and may be lost", errors.lines)
+                errors.await_line("Save of EE file KEST700-0001_A.ee did not end in time and may be lost")
                 program.stdin.write("start\n")
                 program.stdin.flush()
                 eventually("the start", lambda: errors.lines.count("state 8: Application is initializing") == 2)
