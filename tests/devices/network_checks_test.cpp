@@ -1,5 +1,5 @@
 // What the networks' checks and messages give the devices and the tools: the watch on network 3's link and its
-// devices, the node start, the red indicator and the positioners' tracking limits.
+// devices, the node start, the red indicator, the bus load and the positioners' tracking limits.
 #include "networks_fixture.h"
 #include "support/simulated_positioner.h"
 
@@ -131,6 +131,19 @@ TEST_F(NetworkChecks, SendsThePositionersTheirTrackingLimitsInTurn375msApart) {
   const auto heard = network1.take();
   EXPECT_EQ(std::ranges::count_if(heard, [](const auto& frame) { return frame.id == 0x301; }), 4);
   EXPECT_EQ(std::ranges::count_if(heard, [](const auto& frame) { return frame.id == 0x302; }), 4);
+}
+
+// The bus load is the share of each 10 ms that the frames took, 51 bits a frame and 8 a byte, filtered by a tenth.
+// Network 1 at 500 kbit/s carries its SYNC every 10 ms, 51 bits or 1.02 %; a peer's frame of 8 bytes in every 10 ms
+// adds 115 bits, 2.3 %.
+TEST_F(NetworkChecks, ShowsTheBusLoad) {
+  sheet = "CNFG_CAN1.NETWORK1";
+  script({"set %.AUTOGO2OP 0", "run 6", "expect %.CAN_LOAD == 1.02 0.03"});
+  for (int frame = 0; frame < 100; ++frame) {
+    network1.send(canFrame(0x701, {1, 2, 3, 4, 5, 6, 7, 8}));
+    script({"run 0.01"});
+  }
+  script({"expect %.CAN_LOAD == 3.32 0.05"});
 }
 
 }  // namespace
