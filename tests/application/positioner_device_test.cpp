@@ -71,6 +71,14 @@ TEST_F(PositionerDevice, SendsNothingForTheLpValveOrWhenNotUsed) {
   EXPECT_EQ(first.demand(), 0);
 }
 
+// A self-powered HP actuator is not shut down by a trip that leaves the speed trusted, while the second half is: each
+// positioner gets the shutdown of its own valve.
+TEST_F(PositionerDevice, SendsTheShutdownOfItsOwnValve) {
+  commissionFunctions(2, 3, "set IFACE_IN_VLV.SELF_PWACT.IN 1");
+  play("expect SHUTDOWNS.ANY.LATCH_AE == 1; expect DRVR_SCALE.SELFPWRACT_OK.AND == 1");
+  play("expect CNFG_CAN1.RZV_DEVICE_1.SD_OUT == 0; expect CNFG_CAN1.RZV_DEVICE_2.SD_OUT == 1");
+}
+
 // The function in force changes only while the outputs are locked: a written function waits for the configuration
 // window, and the wizard's choice is taken there in place of the configured one.
 TEST_F(PositionerDevice, TakesItsFunctionOnlyInTheConfigurationWindow) {
