@@ -1,4 +1,7 @@
 // The load-sharing device (node 3) and the protection relay (node 4) on network 3.
+#include <array>
+#include <vector>
+
 #include "networks_fixture.h"
 
 namespace kest::support {
@@ -84,6 +87,76 @@ TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
   EXPECT_THAT(network3.take(0x604), ElementsAre(canFrame(0x604, {0x2B, 0x0E, 0x27, 1, 0, 0, 0, 0})));
   send(0x584, {0x80, 0x0E, 0x27, 1, 0, 0, 2, 6});
   script({"expect %.TQZ_SDO_CT.STATUS == 3"});
+}
+
+// The relay's third PDO: the multiplex number in byte 0, a 16-bit word in bytes 1-2 and a signed 32-bit word in bytes
+// 3-6, each marked not supported by a top byte of 0xFF and in error by one of 0xFE.
+struct RelayTelegram {
+  std::vector<uint8_t> bytes;  // D0 to D6
+  int multiplex, first, second;
+  // NOT_SUP and ERROR of the three fields, in the order of the bytes
+  std::array<int, 6> flags;
+};
+
+TEST_F(PowerDevices, TheRelaysThirdPdoGivesItsFieldsAndTheirMarks) {
+  sheet = "_ub58";
+  const std::vector<RelayTelegram> rows = {
+      {{0x05, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}, 5, 0x1234, 0x12345678, {0, 0, 0, 0, 0, 0}},
+      {{0xFF, 0, 0, 0, 0, 0, 0}, 255, 0, 0, {1, 0, 0, 0, 0, 0}},
+      {{0xFE, 0, 0, 0, 0, 0, 0}, 254, 0, 0, {0, 1, 0, 0, 0, 0}},
+      {{0, 0x01, 0xFF, 0, 0, 0, 0}, 0, 0xFF01, 0, {0, 0, 1, 0, 0, 0}},
+      {{0, 0x01, 0xFE, 0, 0, 0, 0}, 0, 0xFE01, 0, {0, 0, 0, 1, 0, 0}},
+      // A mark of not supported leaves the error mark as it was.
+      {{0, 0x01, 0xFF, 0, 0, 0, 0}, 0, 0xFF01, 0, {0, 0, 1, 1, 0, 0}},
+      {{0, 0, 0, 0x01, 0, 0, 0xFF}, 0, 0, -16777215, {0, 0, 0, 0, 1, 0}},
+      {{0, 0, 0, 0x01, 0, 0, 0xFE}, 0, 0, -33554431, {0, 0, 0, 0, 0, 1}},
+      {{0, 0, 0, 0x01, 0, 0, 0x80}, 0, 0, -2147483647, {0, 0, 0, 0, 0, 0}},
+  };
+  const char* flags[] = {"TPDO3_MUX_ID.NOT_SUP",    "TPDO3_MUX_ID.ERROR",          "TPDO3_DATA_BYTE12.NOT_SUP",
+                         "TPDO3_DATA_BYTE12.ERROR", "TPDO3_DATA_BYTE3456.NOT_SUP", "TPDO3_DATA_BYTE3456.ERROR"};
+  for (const RelayTelegram& row : rows) {
+    auto frame = canFrame(0x384, {0, 0, 0, 0, 0, 0, 0, 0});
+    std::ranges::copy(row.bytes, frame.data.begin());
+    network3.send(frame);
+    script({"run 0.16", "expect %.TPDO3_MUX_ID.IOUT == " + std::to_string(row.multiplex),
+            "expect %.TPDO3_DATA_BYTE12.IOUT == " + std::to_string(row.first),
+            "expect %.TPDO3_DATA_BYTE3456.IOUT == " + std::to_string(row.second)});
+    for (int k = 0; k < 6; ++k) script({"expect %." + std::string(flags[k]) + " == " + std::to_string(row.flags[k])});
+  }
+}
+
+// Silent for 25 passes of 80 ms, the telegram has timed out and its fields read 0; the next one clears the time-out.
+// Each time-out of the relay's two PDOs is a link fault of the relay, unless the setting keeps it off.
+TEST_F(PowerDevices, TheRelaysThirdPdoTimesOutAfter2sAndFaultsTheLink) {
+  sheet = "_ub58";
+  const auto fastPdo = [&] { network3.send(canFrame(0x184, {0, 0, 0, 0, 0})); };
+  fastPdo();
+  send(0x384, {5, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12});
+  script({"expect %.RD_03.MSG_TO == 0", "expect %.RD01_OR_RD03_TM_OUT.OR == 0", "expect IFACE_TQZ.COMM_FLT.B_NAME == 0",
+          "until %.RD_03.OLD_DATA == 1920 2", "expect %.RD_03.MSG_TO == 0", "expect %.TPDO3_MUX_ID.IOUT == 5"});
+  fastPdo();
+  script({"until %.RD_03.MSG_TO == 1 0.1", "expect %.RD_03.OLD_DATA == 2000", "expect %.TPDO3_MUX_ID.IOUT == 0",
+          "expect %.TPDO3_DATA_BYTE12.IOUT == 0", "expect %.TPDO3_DATA_BYTE3456.IOUT == 0",
+          "expect %.RD_01.MSG_TO == 0", "expect %.RD01_OR_RD03_TM_OUT.OR == 1", "run 0.1",
+          "expect IFACE_TQZ.ENA_TQZ800_TO.AND == 1", "expect IFACE_TQZ.COMM_FLT.B_NAME == 1"});
+  script({"set IFACE_TQZ.ENA_TQZ800_TO.IN_2 0", "run 0.2", "expect IFACE_TQZ.ENA_TQZ800_TO.AND == 0",
+          "expect IFACE_TQZ.COMM_FLT.B_NAME == 0", "set IFACE_TQZ.ENA_TQZ800_TO.IN_2 1"});
+  fastPdo();
+  send(0x384, {5, 0, 0, 0, 0, 0, 0});
+  script({"expect %.RD_03.MSG_TO == 0", "expect %.RD01_OR_RD03_TM_OUT.OR == 0", "expect %.TPDO3_MUX_ID.IOUT == 5"});
+}
+
+// The interval between telegrams is filtered, a tenth of each new one at a time.
+TEST_F(PowerDevices, TheRelaysThirdPdoIntervalSettlesAtItsPeriod) {
+  sheet = "_ub58";
+  for (const auto& [seconds, milliseconds] : {std::pair{"0.08", "80"}, {"0.16", "160"}}) {
+    for (int telegram = 0; telegram < 80; ++telegram) {
+      network3.send(canFrame(0x384, {1, 0, 0, 0, 0, 0, 0, 0}));
+      network3.send(canFrame(0x184, {0, 0, 0, 0, 0}));
+      script({std::string("run ") + seconds});
+    }
+    script({std::string("expect %.RD_03.DATA_RATE == ") + milliseconds + " 0.5"});
+  }
 }
 
 }  // namespace
