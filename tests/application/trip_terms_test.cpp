@@ -1,4 +1,5 @@
 // The trips whose cause has several terms: each term alone keeps the trip away.
+#include <map>
 #include <vector>
 
 #include "drivers/current_outputs.h"
@@ -17,6 +18,7 @@ struct Condition {
   std::string trip;  // the value that raises the trip
   RateGroup group;
   std::vector<Term> terms;
+  std::vector<Term> settings = {};  // set once, before the first pass
 };
 
 void PrintTo(const Condition& condition, std::ostream* out) { *out << condition.trip; }
@@ -28,22 +30,32 @@ class EachTerm : public Turbine, public testing::WithParamInterface<Condition> {
     commissionReady();
   }
 
+  // Terms that the group itself computes later in its pass are given again before each pass.
   float after(const Condition& condition) {
+    for (const auto& [name, value] : given) values.set(name, value);
     values.pass(condition.group);
     return values.number(condition.trip);
   }
+
+  void give(const std::string& name, float value) {
+    given[name] = value;
+    values.set(name, value);
+  }
+
+  std::map<std::string, float> given;
 
   Values values{unit.controller};
 };
 
 TEST_P(EachTerm, AloneKeepsTheTripAway) {
   const Condition& condition = GetParam();
-  for (const Term& term : condition.terms) values.set(term.name, term.whenTripping);
+  for (const Term& setting : condition.settings) values.set(setting.name, setting.whenTripping);
+  for (const Term& term : condition.terms) give(term.name, term.whenTripping);
   EXPECT_EQ(after(condition), 1) << "with every term";
   for (const Term& term : condition.terms) {
-    values.set(term.name, 1 - term.whenTripping);
+    give(term.name, 1 - term.whenTripping);
     EXPECT_EQ(after(condition), 0) << term.name;
-    values.set(term.name, term.whenTripping);
+    give(term.name, term.whenTripping);
     EXPECT_EQ(after(condition), 1) << term.name << " back";
   }
 }
@@ -58,6 +70,19 @@ const std::vector<Condition> kConditions = {
     {"SD_LOGIC.USE_TIE.AND",
      RateGroup::R40,
      {{"BRKR_LOGIC.TIE_OP_PLS.AND"}, {"CNFG_OPERATE.TIE_BRKR_OPN_TRIP.B_NAME"}, {"SD_LOGIC.CTRL_SD_NT.NOT"}}},
+    // An actuator's fault (here with no delay) trips once the unit has been out of a trip for a while, where it is set
+    // to trip; the second actuator's only where there is a second actuator.
+    {"SD_LOGIC.HP_FLT_P.AND",
+     RateGroup::R10,
+     {{"SD_LOGIC.HP_FLT_Z.ZMINUS1_B"}, {"SD_LOGIC.SD_NOT_DLY.DELAY"}, {"CNFG_DRIVER.USE_HP1_FLT_SD.B_NAME"}},
+     {{"SD_LOGIC.HP_FLT_SD.DLY_TIME", 0}}},
+    {"SD_LOGIC.HP2_FLT_P.AND",
+     RateGroup::R10,
+     {{"SD_LOGIC.SD_NOT_DLY.DELAY"},
+      {"SD_LOGIC.HP2_FLT_Z.ZMINUS1_B"},
+      {"CNFG_DRIVER.HP2_USED.B_NAME"},
+      {"CNFG_DRIVER.USE_HP2_FLT_SD.B_NAME"}},
+     {{"SD_LOGIC.HP2_FLT_SD.DLY_TIME", 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Trips, EachTerm, testing::ValuesIn(kConditions), [](const auto& row) {
