@@ -129,6 +129,13 @@ TEST_F(ToolSessions, GiveTheLocalDisplayItsAccess) {
       {10, ChangeToken::Holder, 3, false, true, false, true},   {11, ChangeToken::Holder, 3, false, true, true, true},
       {15, ChangeToken::Locked, 3, false, true, true, false},   {11, ChangeToken::Allowed, 3, false, true, true, false},
   };
+  // As it comes, the needed level is 3.
+  values.set("MASTER.NO_HARDWARE.EQ", 0);
+  for (const auto& [level, permitted] : {std::pair{2, 0}, std::pair{3, 1}}) {
+    open(6, kLoopback, static_cast<uint8_t>(level), ChangeToken::Allowed);
+    pass();
+    EXPECT_EQ(mode("SIM_PERM.B_NAME"), permitted) << level;
+  }
   for (const Row& row : rows) {
     ports = {};
     if (row.level) open(6, kLoopback, static_cast<uint8_t>(row.level), row.token);
