@@ -3,25 +3,12 @@
 #include <tuple>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "ready_unit.h"
 
 namespace kest {
 namespace {
 
-class DisplayInputs : public Turbine {
- protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commissionReady();
-  }
-
-  void passes(int count, RateGroup group = RateGroup::R160) {
-    for (int pass = 0; pass < count; ++pass) values.pass(group);
-  }
-
-  Values values{unit.controller};
-};
+class DisplayInputs : public ReadyUnit {};
 
 // Each setting of the display has a copy of the same name, which follows it every pass.
 TEST_F(DisplayInputs, CopyEachSetting) {

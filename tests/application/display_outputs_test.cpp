@@ -4,30 +4,18 @@
 #include <array>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "ready_unit.h"
 
 namespace kest {
 namespace {
 
-class DisplayOutputs : public Turbine {
+class DisplayOutputs : public ReadyUnit {
  protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commissionReady();
-  }
-
-  void passes(int count, RateGroup group = RateGroup::R160) {
-    for (int pass = 0; pass < count; ++pass) values.pass(group);
-  }
-
   // A time value as signed seconds and microseconds.
   std::pair<int, int> time(const std::string& name) {
     const HVTime value = values.time(name);
     return {static_cast<std::int32_t>(value.seconds), static_cast<std::int32_t>(value.microseconds)};
   }
-
-  Values values{unit.controller};
 };
 
 // Each of the auto-tuner's 16 status codes lights its own lamp; the page groups some of them.
