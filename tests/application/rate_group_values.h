@@ -40,6 +40,13 @@ class Values {
     });
   }
 
+  HVTime time(const std::string& name) {
+    return module().values().visit(slotOf(name), []<class T>(const T& value) {
+      if constexpr (std::is_same_v<T, HVTime>) return value;
+      return HVTime{0xFFFFFFFF, 0xFFFFFFFF};
+    });
+  }
+
   std::string text(const std::string& name) {
     return module().values().visit(slotOf(name), []<class T>(const T& value) {
       if constexpr (std::is_same_v<T, TextSlot>) return std::string(value.view());
