@@ -103,6 +103,18 @@ TEST_F(DroopCommandFlags, TheEnteredDroopIsSelectedUntilAReset) {
 }
 
 // With no Modbus link up and none enabled for commands, the droop sees a link alarm and no Modbus command.
+// A mechanical drive keeps the entered droop's selection, whatever resets it.
+TEST_F(DroopCommandFlags, AMechanicalDriveKeepsTheEnteredDroopsSelection) {
+  values.set("IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.IN", 1);
+  EXPECT_EQ(afterPass("DROOP_CMD.SEL_FR.LATCH_R"), 1);
+  values.set("IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.IN", 0);
+  play("set MASTER.ENBL_CNFG.IN_2 1; set CNFG_OPERATE.QT_USE_GEN 0; run 1.5; set MASTER.ENBL_CNFG.IN_2 0; run 1");
+  ASSERT_EQ(values.number("IFACE_IN_SPEED.GEN_SET.B_NAME"), 0);
+  values.set("PWR_UP_MSG.ENB_KEY.IN_2", 0);
+  EXPECT_EQ(afterPass("DROOP_CMD.SEL_FR.LATCH_R"), 1);
+  EXPECT_EQ(values.number("DROOP_CMD.RST_FR.OR"), 1);
+}
+
 TEST_F(DroopCommandFlags, TheLinkFlagsFollowTheirSources) {
   EXPECT_EQ(afterPass("ALARMS.ANY_MOD1_ALM.AND"), 1);
   EXPECT_EQ(values.number("IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME"), 1);
