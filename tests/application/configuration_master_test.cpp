@@ -102,6 +102,8 @@ TEST_F(ConfigurationMaster, CalibrationIsForAStoppedUnitOnly) {
   values.set("CALMODE.UNIT_OFF.OR", 0);
   values.set("CALMODE.CAL_ENABLE.IN_1", 1);
   EXPECT_EQ(afterFrame(kCalibrating), 0);  // running
+  // Out of calibration there is no sample pulse.
+  EXPECT_EQ(values.number("CALMODE.CAL_SAMPL_OK.B_NAME") + afterFrame("CALMODE.CAL_SAMPL_OK.B_NAME"), 0);
   values.set("CALMODE.UNIT_OFF.OR", 1);
   EXPECT_EQ(afterFrame(kCalibrating), 1);
   EXPECT_EQ(values.number("CALMODE.CAL_PERM.AND"), 1);
