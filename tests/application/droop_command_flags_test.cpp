@@ -138,7 +138,7 @@ TEST_F(DroopCommandFlags, ThePowerUpCompletesForTheChecksAfterItsDelay) {
   EXPECT_EQ(afterPass(delayed), 1);
 }
 
-// The latch samples its rows' texts at a configuration pulse, a reset or on its setting.
+// The latch's sample input is a configuration pulse, a reset or its setting.
 TEST_F(DroopCommandFlags, TheLatchSamplesOnAnyOfItsThreeSources) {
   const std::string sampling = "CONF_LATCH.CFG_SAMPL_OK_OR.OR";
   play("set MASTER.ENBL_CNFG.IN_2 0; run 1");

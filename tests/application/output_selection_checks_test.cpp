@@ -260,6 +260,16 @@ class OutputSelectionChecks : public Turbine {
     return values.number(error);
   }
 
+  // Each selection from 1 to `last` in turn: an error exactly when the option that it needs is missing.
+  void expectEach(const std::string& selection, int last, const Needs& needs, const std::string& error,
+                  const std::map<std::string, bool>& flags, const std::string& where) {
+    for (int number = 1; number <= last; ++number) {
+      values.set(selection, static_cast<float>(number));
+      EXPECT_EQ(after(error), wrong(needs, number, flags) ? 1 : 0) << where << " on " << number;
+    }
+    values.set(selection, 1);
+  }
+
   Values values{unit.controller};
 };
 
@@ -278,32 +288,20 @@ TEST_F(OutputSelectionChecks, EachSelectionIsAnErrorExactlyWhenItsOptionIsMissin
                         error = "CNFG_CHECK_BO.RLY" + std::to_string(relay) + "ER.B_NAME";
       values.set(settings + "USE_LVL_SW.IN", 0);
       values.set(settings + "RLY_LVL_FUNCT.SAMP_ITUNE", static_cast<float>(badLevel));
-      for (int function = 1; function <= 50; ++function) {
-        values.set(settings + "RLY_FUNCTION.SAMP_ITUNE", static_cast<float>(function));
-        EXPECT_EQ(after(error), wrong(kRelayFunctions, function, flags) ? 1 : 0)
-            << unitName << ", relay " << relay << ", function " << function;
-      }
+      const std::string where = unitName + ", relay " + std::to_string(relay);
+      expectEach(settings + "RLY_FUNCTION.SAMP_ITUNE", 50, kRelayFunctions, error, flags, where + ", function");
       values.set(settings + "USE_LVL_SW.IN", 1);
       values.set(settings + "RLY_FUNCTION.SAMP_ITUNE", static_cast<float>(badFunction));
-      for (int level = 1; level <= 25; ++level) {
-        values.set(settings + "RLY_LVL_FUNCT.SAMP_ITUNE", static_cast<float>(level));
-        EXPECT_EQ(after(error), wrong(kLevelSignals, level, flags) ? 1 : 0)
-            << unitName << ", relay " << relay << ", level " << level;
-      }
+      expectEach(settings + "RLY_LVL_FUNCT.SAMP_ITUNE", 25, kLevelSignals, error, flags, where + ", level");
       values.set(settings + "USE_LVL_SW.IN", 0);
       values.set(settings + "RLY_FUNCTION.SAMP_ITUNE", 1);
-      values.set(settings + "RLY_LVL_FUNCT.SAMP_ITUNE", 1);
     }
 
     const Needs outputs = readouts(false), actuators = readouts(true);
     for (int output = 1; output <= 6; ++output) {
-      const std::string error = "CNFG_CHECK_AO.AO" + two(output) + "CFG_ER.B_NAME";
-      for (int readout = 1; readout <= 31; ++readout) {
-        values.set("CNFG_AO.AO_" + two(output) + ".FUNCTION.SAMP_ITUNE", static_cast<float>(readout));
-        EXPECT_EQ(after(error), wrong(outputs, readout, flags) ? 1 : 0)
-            << unitName << ", analog output " << output << ", readout " << readout;
-      }
-      values.set("CNFG_AO.AO_" + two(output) + ".FUNCTION.SAMP_ITUNE", 1);
+      expectEach("CNFG_AO.AO_" + two(output) + ".FUNCTION.SAMP_ITUNE", 31, outputs,
+                 "CNFG_CHECK_AO.AO" + two(output) + "CFG_ER.B_NAME", flags,
+                 unitName + ", analog output " + std::to_string(output));
     }
 
     // An actuator's readout counts only while the actuator is a readout.
@@ -318,13 +316,9 @@ TEST_F(OutputSelectionChecks, EachSelectionIsAnErrorExactlyWhenItsOptionIsMissin
         EXPECT_EQ(after(error), 0) << unitName << ", actuator " << actuator << " on " << driven;
       }
       values.set(channel + "ACT_FUNCTION.SAMP_ITUNE", 4);
-      for (int readout = 1; readout <= 31; ++readout) {
-        values.set(channel + "RO_FUNCTION.SAMP_ITUNE", static_cast<float>(readout));
-        EXPECT_EQ(after(error), wrong(actuators, readout, flags) ? 1 : 0)
-            << unitName << ", actuator " << actuator << ", readout " << readout;
-      }
+      expectEach(channel + "RO_FUNCTION.SAMP_ITUNE", 31, actuators, error, flags,
+                 unitName + ", actuator " + std::to_string(actuator));
       values.set(channel + "ACT_FUNCTION.SAMP_ITUNE", function);
-      values.set(channel + "RO_FUNCTION.SAMP_ITUNE", 1);
     }
   }
 
