@@ -90,129 +90,67 @@ Needs readouts(bool actuator) {
 
 // Units that between them have every option above and lack it, and that tell any two of them apart. Every unit gives
 // every setting that any of them changes, so that each can follow the last.
+enum class Set {
+  generator,
+  remoteSpeed,
+  remoteLoad,
+  autoStart,
+  localRemote,
+  cascade,
+  remoteCascade,
+  aux,
+  remoteAux,
+  aux2,
+  remoteAux2,
+  feedForward,
+  isolated,
+  remoteIsolated,
+  secondValve
+};
+
 struct Unit {
-  bool generator, remoteSpeed, remoteLoad, autoStart, localRemote, cascade, remoteCascade, aux, remoteAux, aux2,
-      remoteAux2, feedForward, isolated, remoteIsolated, secondValve;
+  std::set<Set> on;
   std::vector<int> analogInputs;  // functions of inputs 1 to 8
 };
 
 // Analog-input functions: 3 synchronising, 4 synchronising and load sharing, 5 load, 12 inlet and 18 exhaust pressure,
 // 13 and 14 the actuators' feedback, 17 remote load setpoint, 24 to 26 monitors 1 to 3.
 const std::vector<Unit> kUnits = {
-    {false,
-     true,
-     false,
-     false,
-     true,
-     true,
-     false,
-     true,
-     true,
-     false,
-     false,
-     true,
-     true,
-     false,
-     true,
+    {{Set::remoteSpeed, Set::localRemote, Set::cascade, Set::aux, Set::remoteAux, Set::feedForward, Set::isolated,
+      Set::secondValve},
      {5, 24, 26, 14, 1, 1, 1, 1}},
-    {false,
-     false,
-     false,
-     true,
-     false,
-     true,
-     true,
-     false,
-     false,
-     true,
-     false,
-     true,
-     true,
-     true,
-     false,
+    {{Set::autoStart, Set::cascade, Set::remoteCascade, Set::aux2, Set::feedForward, Set::isolated,
+      Set::remoteIsolated},
      {5, 12, 25, 13, 17, 1, 1, 1}},
-    {false,
-     true,
-     false,
-     true,
-     false,
-     true,
-     false,
-     true,
-     false,
-     true,
-     true,
-     false,
-     false,
-     false,
-     false,
+    {{Set::remoteSpeed, Set::autoStart, Set::cascade, Set::aux, Set::aux2, Set::remoteAux2},
      {12, 18, 26, 13, 3, 1, 1, 1}},
-    {true,
-     false,
-     true,
-     false,
-     true,
-     true,
-     true,
-     false,
-     false,
-     false,
-     false,
-     false,
-     false,
-     false,
-     true,
+    {{Set::generator, Set::remoteLoad, Set::localRemote, Set::cascade, Set::remoteCascade, Set::secondValve},
      {5, 18, 13, 14, 4, 1, 1, 1}},
-    {true,
-     true,
-     false,
-     false,
-     true,
-     false,
-     false,
-     true,
-     false,
-     true,
-     true,
-     false,
-     true,
-     true,
-     false,
+    {{Set::generator, Set::remoteSpeed, Set::localRemote, Set::aux, Set::aux2, Set::remoteAux2, Set::isolated,
+      Set::remoteIsolated},
      {12, 24, 4, 17, 1, 1, 1, 1}},
-    {true,
-     false,
-     true,
-     true,
-     false,
-     false,
-     false,
-     true,
-     true,
-     true,
-     false,
-     false,
-     true,
-     false,
-     false,
+    {{Set::generator, Set::remoteLoad, Set::autoStart, Set::aux, Set::remoteAux, Set::aux2, Set::isolated},
      {18, 24, 14, 3, 17, 26, 25, 1}},
 };
 
 std::string settingsOf(const Unit& unit) {
-  const auto flag = [](bool on) { return std::string(on ? " 1;" : " 0;"); };
+  const auto flag = [&](Set option) { return std::string(unit.on.contains(option) ? " 1;" : " 0;"); };
+  const bool remoteSpeed = unit.on.contains(Set::remoteSpeed), remoteLoad = unit.on.contains(Set::remoteLoad),
+             autoStart = unit.on.contains(Set::autoStart);
   std::string settings =
-      "set CNFG_OPERATE.QT_USE_GEN" + flag(unit.generator) + "set CNFG_OPERATE.QT_USE_KW_DROOP" +
-      flag(unit.remoteLoad) + "set CNFG_SETPT.CONFIG_I.IN_1 " +
-      (unit.remoteSpeed  ? "2;"
-       : unit.remoteLoad ? "3;"
-                         : "1;") +
-      "set CNFG_START.QT_IDLE_RATED_SEQ" + flag(!unit.autoStart) + "set CNFG_START.QT_AUTO_SEQ" + flag(unit.autoStart) +
-      "set CNFG_OPERATE.QT_USE_LCL_RMT" + flag(unit.localRemote) + "set CNFG_CASC.QT_USE_CASC" + flag(unit.cascade) +
-      "set CNFG_CASC.QT_USE_RMT_SP" + flag(unit.remoteCascade) + "set CNFG_AUX.QT_USE_AUX" + flag(unit.aux) +
-      "set CNFG_AUX.QT_USE_RMT_SP" + flag(unit.remoteAux) + "set CNFG_AUX2.QT_USE_AUX" + flag(unit.aux2) +
-      "set CNFG_AUX2.QT_USE_RMT_SP" + flag(unit.remoteAux2) + "set CNFG_OPERATE.QT_USE_FEED_FORWARD" +
-      flag(unit.feedForward) + "set IFACE_IN_ISOL.QT_USE_ISO" + flag(unit.isolated) +
-      "set IFACE_IN_ISOL.QT_USE_RMT_ISO" + flag(unit.remoteIsolated) + "set CNFG_ACT.ACT_02.QT_ACT_FUNCT " +
-      (unit.secondValve ? "3;" : "1;");
+      "set CNFG_OPERATE.QT_USE_GEN" + flag(Set::generator) + "set CNFG_OPERATE.QT_USE_KW_DROOP" +
+      flag(Set::remoteLoad) + "set CNFG_SETPT.CONFIG_I.IN_1 " +
+      (remoteSpeed  ? "2;"
+       : remoteLoad ? "3;"
+                    : "1;") +
+      "set CNFG_START.QT_IDLE_RATED_SEQ " + (autoStart ? "0;" : "1;") + "set CNFG_START.QT_AUTO_SEQ" +
+      flag(Set::autoStart) + "set CNFG_OPERATE.QT_USE_LCL_RMT" + flag(Set::localRemote) + "set CNFG_CASC.QT_USE_CASC" +
+      flag(Set::cascade) + "set CNFG_CASC.QT_USE_RMT_SP" + flag(Set::remoteCascade) + "set CNFG_AUX.QT_USE_AUX" +
+      flag(Set::aux) + "set CNFG_AUX.QT_USE_RMT_SP" + flag(Set::remoteAux) + "set CNFG_AUX2.QT_USE_AUX" +
+      flag(Set::aux2) + "set CNFG_AUX2.QT_USE_RMT_SP" + flag(Set::remoteAux2) + "set CNFG_OPERATE.QT_USE_FEED_FORWARD" +
+      flag(Set::feedForward) + "set IFACE_IN_ISOL.QT_USE_ISO" + flag(Set::isolated) +
+      "set IFACE_IN_ISOL.QT_USE_RMT_ISO" + flag(Set::remoteIsolated) + "set CNFG_ACT.ACT_02.QT_ACT_FUNCT " +
+      (unit.on.contains(Set::secondValve) ? "3;" : "1;");
   for (size_t k = 0; k < unit.analogInputs.size(); ++k) {
     settings +=
         "set CNFG_AI.AI_0" + std::to_string(k + 1) + ".QT_AI_FUNCT " + std::to_string(unit.analogInputs[k]) + ";";
