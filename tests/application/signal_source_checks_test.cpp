@@ -97,6 +97,20 @@ TEST_F(SignalSourceChecks, ASelectedSourceMustBeConfigured) {
   }
 }
 
+// A synchronising source without an entry (5 to 7) is judged as the source before it was.
+TEST_F(SignalSourceChecks, ASourceWithoutAnEntryKeepsTheLastJudgement) {
+  const std::string error = "CONF_CHECK.SYNC_1_OR_2_NOT_CNFG.OR";
+  const std::string fromInput = set("CNFG_OPERATE.CONFIG_I.IN_4", 2), unlisted = set("CNFG_OPERATE.CONFIG_I.IN_4", 5);
+  play(cleared() + fromInput + input(2, 3) + "run 1");
+  EXPECT_EQ(values.number(error), 0);
+  play(unlisted + "run 1");
+  EXPECT_EQ(values.number(error), 0);
+  play(fromInput + input(2, 1) + "run 1");
+  EXPECT_EQ(values.number(error), 1);
+  play(unlisted + input(2, 3) + "run 1");
+  EXPECT_EQ(values.number(error), 1);
+}
+
 // A signal that something uses must have a first source; the second alone is not enough.
 TEST_F(SignalSourceChecks, AUsedSignalNeedsAFirstSource) {
   const std::string noLoadSource = "CONF_CHECK.NO_KW_SOURCE_SEL.AND",
