@@ -21,7 +21,6 @@ class LoadRejectionLevels : public Turbine {
 // On line from minimum governor up, and off line only below 50 rpm under it.
 TEST_F(LoadRejectionLevels, CountTheSpeedFromMinimumGovernorDownTo50RpmBelow) {
   const float minGov = 2800;
-  values.set("CNFG_SETPT.MIN_GOV.A_NAME", minGov);
   struct Row {
     float speed;
     bool upToSpeed;
