@@ -3,26 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "commissioned_values.h"
 
 namespace kest {
 namespace {
 
-class Auxiliary2Configuration : public Turbine {
- protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commission("");
-  }
-
-  float pass(const std::string& name) {
-    values.pass(RateGroup::R160);
-    return values.number(name);
-  }
-
-  Values values{unit.controller};
-};
+class Auxiliary2Configuration : public CommissionedValues {};
 
 // A changed option waits for the configuration window.
 TEST_F(Auxiliary2Configuration, AdoptsAnOptionOnlyWhileConfiguring) {

@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "commissioned_values.h"
 
 namespace kest {
 namespace {
@@ -25,13 +24,8 @@ const std::vector<Loop> kLoops = {
       "Initial Load Step Active", "Normal SD in Progress"}},
 };
 
-class AuxiliaryInhibits : public Turbine {
+class AuxiliaryInhibits : public CommissionedValues {
  protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commission("");
-  }
-
   // The causes of the inhibit, in the latch's order, for one loop.
   std::vector<std::string> causes(const Loop& loop) const {
     const std::string in = "IFACE_IN_" + loop.name + ".";
@@ -59,8 +53,6 @@ class AuxiliaryInhibits : public Turbine {
   }
 
   static std::string used(const Loop& loop) { return "CNFG_" + loop.name + ".CONFIG_B.LIST_1"; }
-
-  Values values{unit.controller};
 };
 
 // Each cause alone gives its number and text; frequency control and a controlled stop inhibit only a controller.

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "commissioned_values.h"
 
 namespace kest {
 namespace {
@@ -13,21 +12,12 @@ std::string named(const std::string& head, const std::string& loop, const std::s
   return head + loop + tail;
 }
 
-class CascadeLoop : public Turbine {
+class CascadeLoop : public CommissionedValues {
  protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commission(
-        "set CNFG_AI.AI_03.QT_AI_FUNCT 6;set CNFG_CASC.QT_USE_CASC 1;set CNFG_CASC.QT_MAX_SP 100;"
-        "set CNFG_CASC.QT_SPD_SP_MIN 3000;set CNFG_CASC.QT_SPD_SP_MAX 3150");
+  std::string settings() const override {
+    return "set CNFG_AI.AI_03.QT_AI_FUNCT 6;set CNFG_CASC.QT_USE_CASC 1;set CNFG_CASC.QT_MAX_SP 100;"
+           "set CNFG_CASC.QT_SPD_SP_MIN 3000;set CNFG_CASC.QT_SPD_SP_MAX 3150";
   }
-
-  float pass(RateGroup group, const std::string& name) {
-    values.pass(group);
-    return values.number(name);
-  }
-
-  Values values{unit.controller};
 };
 
 // Per cent of the span for each process unit. The span runs from the lowest setpoint to the highest when the lowest is
@@ -58,9 +48,9 @@ TEST_F(CascadeLoop, ScalesTheProcessOverItsSpan) {
 // A reverse-acting process turns the droop's sign.
 TEST_F(CascadeLoop, TurnsTheDroopForAnInvertedProcess) {
   values.set("CNFG_CASC.CONFIG_B.LIST_2", 1);
-  EXPECT_FLOAT_EQ(pass(RateGroup::R160, "CASC_CTRL.INV_SW.A_SW"), -0.01f);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.INV_SW.A_SW"), -0.01f);
   values.set("CNFG_CASC.CONFIG_B.LIST_2", 0);
-  EXPECT_FLOAT_EQ(pass(RateGroup::R160, "CASC_CTRL.INV_SW.A_SW"), 0.01f);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.INV_SW.A_SW"), 0.01f);
 }
 
 // The dead band widens to the feed-forward's, if that is wider, only while the feed-forward is configured to widen it,
@@ -77,32 +67,32 @@ TEST_F(CascadeLoop, WidensTheDeadBandWhileTheFeedForwardWorks) {
     values.set("CNFG_OPERATE.CONFIG_B.LIST_11", configured);
     values.set("FORWARD_EN.ACTIVE.B_ACTION", active);
     values.set("FORWARD.DB_SEL.A_COMPARE", moved);
-    EXPECT_FLOAT_EQ(pass(RateGroup::R160, "CASC_CTRL.CASC_DB_CALC.MULTIPLY"), band) << configured << active << moved;
+    EXPECT_FLOAT_EQ(pass("CASC_CTRL.CASC_DB_CALC.MULTIPLY"), band) << configured << active << moved;
   }
   // The setting wins where it is the wider.
   values.set("IFACE_IN_CASC.CASC_DB.IN", 3);
-  EXPECT_FLOAT_EQ(pass(RateGroup::R160, "CASC_CTRL.CASC_DB_CALC.MULTIPLY"), 3);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.CASC_DB_CALC.MULTIPLY"), 3);
 }
 
 // 0 to 100 % of the output stand for 3000 to 3150 rpm; the speed setpoint is fed back in per cent of that span, at most
 // 101 %.
 TEST_F(CascadeLoop, FeedsTheSpeedSetpointBackInPerCentOfTheSpan) {
-  EXPECT_FLOAT_EQ(pass(RateGroup::R160, "CASC_CTRL.DIV_1.DIVIDE"), 1.5f);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.DIV_1.DIVIDE"), 1.5f);
   EXPECT_EQ(values.number("CASC_CTRL.FD_BCK_AN.A_NAME"), 3000);
   struct Row {
     float setpoint, feedback;
   };
   for (const auto& [setpoint, feedback] : std::vector<Row>{{3000, 0}, {3075, 50}, {3150, 100}, {3300, 101}}) {
     values.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", setpoint);
-    EXPECT_FLOAT_EQ(pass(RateGroup::R80, "CASC_CTRL.FDBK_LMT.A_MIN"), feedback) << setpoint;
+    EXPECT_FLOAT_EQ(pass("CASC_CTRL.FDBK_LMT.A_MIN", RateGroup::R80), feedback) << setpoint;
   }
   // No span: the feedback is at its limit, or far below it under the bottom.
   values.set("CASC_CTRL.SPD_SP_MAX.TUNE", 3000);
   values.pass(RateGroup::R160);
   values.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 3000);
-  EXPECT_FLOAT_EQ(pass(RateGroup::R80, "CASC_CTRL.FDBK_LMT.A_MIN"), 101);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.FDBK_LMT.A_MIN", RateGroup::R80), 101);
   values.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 2990);
-  EXPECT_FLOAT_EQ(pass(RateGroup::R80, "CASC_CTRL.FDBK_LMT.A_MIN"), -1e36f);
+  EXPECT_FLOAT_EQ(pass("CASC_CTRL.FDBK_LMT.A_MIN", RateGroup::R80), -1e36f);
 }
 
 // Another loop holds the valve when the valve limiter wins the select, or an auxiliary loop that is a limiter, in
@@ -130,11 +120,11 @@ TEST_F(CascadeLoop, KnowsWhenAnotherLoopHoldsTheValve) {
     values.pass(RateGroup::R160);
     const std::string row =
         std::string(loop) + " " + std::to_string(inControl) + std::to_string(wins) + std::to_string(controller);
-    EXPECT_EQ(pass(RateGroup::R80, named("CASC_CTRL.", loop, "_LMTING.AND")), holds) << row;
+    EXPECT_EQ(pass(named("CASC_CTRL.", loop, "_LMTING.AND"), RateGroup::R80), holds) << row;
     EXPECT_EQ(values.number("CASC_CTRL.NOT_SPDCTL.OR"), holds) << row;
   }
   values.set("IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME", 1);
-  EXPECT_EQ(pass(RateGroup::R80, "CASC_CTRL.NOT_SPDCTL.OR"), 1);
+  EXPECT_EQ(pass("CASC_CTRL.NOT_SPDCTL.OR", RateGroup::R80), 1);
 }
 
 // A power-up takes the span, the rated setpoint and the rates from the configuration again, unless they are held; the
@@ -179,11 +169,11 @@ TEST_F(CascadeLoop, TakesTheTunedValuesFromTheConfigurationAtAPowerUp) {
 TEST_F(CascadeLoop, KeepsTheSpanBetweenItsLowestSpeedAndMaximumGovernor) {
   const float minGov = values.number("CNFG_SETPT.MIN_GOV.A_NAME");
   const float maxGov = values.number("CNFG_SETPT.MAX_GOV.A_NAME");
-  EXPECT_EQ(pass(RateGroup::R160, "CASC_CTRL.MIN_CAS_SP.A_SW"), minGov);
+  EXPECT_EQ(pass("CASC_CTRL.MIN_CAS_SP.A_SW"), minGov);
   EXPECT_EQ(values.number("CASC_CTRL.MIN_CAS_SP_HOLD.A_SW"), minGov);
   EXPECT_EQ(values.number("CASC_CTRL.MAX_GOV_HOLD.A_SW"), maxGov);
   values.set("_MASTER._SYS_INFO.C_PWD", 1);
-  EXPECT_EQ(pass(RateGroup::R160, "CASC_CTRL.MIN_CAS_SP_HOLD.A_SW"), -1e38f);
+  EXPECT_EQ(pass("CASC_CTRL.MIN_CAS_SP_HOLD.A_SW"), -1e38f);
   EXPECT_EQ(values.number("CASC_CTRL.MAX_GOV_HOLD.A_SW"), 1e38f);
   EXPECT_EQ(values.number("CASC_CTRL.MIN_SETPT_HOLD.A_SW"), -1e38f);
   EXPECT_EQ(values.number("CASC_CTRL.MAX_SETPT_HOLD.A_SW"), 1e38f);

@@ -2,26 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "commissioned_values.h"
 
 namespace kest {
 namespace {
 
-class DroopCommand : public Turbine {
- protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commission("");
-  }
-
-  float pass(const std::string& name) {
-    values.pass(RateGroup::R160);
-    return values.number(name);
-  }
-
-  Values values{unit.controller};
-};
+class DroopCommand : public CommissionedValues {};
 
 // The lowest droop is the smaller of the two settings. An entry at either end is taken, and one beyond is not.
 TEST_F(DroopCommand, TakesAnEntryWithinItsRangeOnly) {

@@ -2,21 +2,12 @@
 // opening of the tie counts as a loss of load.
 #include <vector>
 
-#include "rate_group_values.h"
-#include "turbine_fixture.h"
+#include "commissioned_values.h"
 
 namespace kest {
 namespace {
 
-class LoadRejectionLevels : public Turbine {
- protected:
-  void SetUp() override {
-    Turbine::SetUp();
-    commission("");
-  }
-
-  Values values{unit.controller};
-};
+class LoadRejectionLevels : public CommissionedValues {};
 
 // On line from minimum governor up, and off line only below 50 rpm under it.
 TEST_F(LoadRejectionLevels, CountTheSpeedFromMinimumGovernorDownTo50RpmBelow) {
