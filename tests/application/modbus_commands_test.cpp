@@ -96,5 +96,45 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModbusCommand, testing::ValuesIn(kCommands), 
   return std::to_string(row.param.number) + "_" + std::to_string(row.index);
 });
 
+// The commands that withdraw what a running unit is doing: their readers are 0 only while it runs.
+class ModbusCommandToARunningUnit : public Turbine {
+ protected:
+  // Held for a second on the virtual clock: no port is enabled, so the command block keeps what it is given.
+  void give(int number) {
+    const std::string command = "MOD_BW.BW_CMD.SEL_" + std::to_string(number);
+    values.set(command, 1);
+    play("run 1");
+    values.set(command, 0);
+  }
+
+  Values values{unit.controller};
+};
+
+TEST_F(ModbusCommandToARunningUnit, FourWithdrawsAControlledStop) {
+  include("include/plant_at_rated.kest");
+  play("set IFACE_IN_START.CNTRL_ST.IN 1;run 1;set IFACE_IN_START.CNTRL_ST.IN 0;run 2");
+  ASSERT_EQ(values.number("CNTRL_STOP.ENABLED.LATCH_R"), 1);
+  EXPECT_EQ(values.number("CNTRL_STOP.OR_DISABLE.OR"), 0);
+  give(4);
+  EXPECT_EQ(values.number("CNTRL_STOP.ENABLED.LATCH_R"), 0);
+  play("run 1");
+  EXPECT_EQ(values.number("CNTRL_STOP.OR_DISABLE.OR"), 0);
+}
+
+// The automatic sequence of the unit holds at idle for a minute before it goes on to rated speed.
+TEST_F(ModbusCommandToARunningUnit, ThirteenHaltsTheAutomaticSequence) {
+  commission(
+      "set CNFG_START.QT_IDLE_RATED_SEQ 0;set CNFG_START.QT_AUTO_SEQ 1;set CNFG_START.CONFIG_A.IN_25 3000;"
+      "set CNFG_START.CONFIG_A.IN_5 1;set CNFG_START.CONFIG_A.IN_7 1");
+  include("include/start.kest");
+  play("until SPDC.A02_STEP.SFC_STEP == 1 200;run 5");
+  ASSERT_EQ(values.number("AUTO_SEQ.CONTINUE.LATCH_R"), 1);
+  EXPECT_EQ(values.number("AUTO_SEQ.OR_DISABLE.OR"), 0);
+  EXPECT_EQ(values.number("AUTO_SEQ.HALT.AND"), 0);
+  give(13);
+  EXPECT_EQ(values.number("AUTO_SEQ.CONTINUE.LATCH_R"), 0);
+  EXPECT_EQ(values.number("AUTO_SEQ.HALT.AND"), 1);
+}
+
 }  // namespace
 }  // namespace kest
