@@ -96,5 +96,81 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModbusCommand, testing::ValuesIn(kCommands), 
   return std::to_string(row.param.number) + "_" + std::to_string(row.index);
 });
 
+class ModbusCommandOnTheClock : public Turbine {
+ protected:
+  // Held for a second on the virtual clock: no port is enabled, so the command block keeps what it is given.
+  void give(int number) {
+    const std::string command = "MOD_BW.BW_CMD.SEL_" + std::to_string(number);
+    values.set(command, 1);
+    play("run 1");
+    values.set(command, 0);
+  }
+
+  Values values{unit.controller};
+};
+
+// The commands that withdraw what a running unit is doing: their readers are 0 only while it runs.
+TEST_F(ModbusCommandOnTheClock, FourWithdrawsAControlledStop) {
+  include("include/plant_at_rated.kest");
+  play("set IFACE_IN_START.CNTRL_ST.IN 1;run 1;set IFACE_IN_START.CNTRL_ST.IN 0;run 2");
+  ASSERT_EQ(values.number("CNTRL_STOP.ENABLED.LATCH_R"), 1);
+  EXPECT_EQ(values.number("CNTRL_STOP.OR_DISABLE.OR"), 0);
+  give(4);
+  EXPECT_EQ(values.number("CNTRL_STOP.ENABLED.LATCH_R"), 0);
+  play("run 1");
+  EXPECT_EQ(values.number("CNTRL_STOP.OR_DISABLE.OR"), 0);
+}
+
+// The automatic sequence of the unit holds at idle for a minute before it goes on to rated speed.
+TEST_F(ModbusCommandOnTheClock, ThirteenHaltsTheAutomaticSequence) {
+  commission(
+      "set CNFG_START.QT_IDLE_RATED_SEQ 0;set CNFG_START.QT_AUTO_SEQ 1;set CNFG_START.CONFIG_A.IN_25 3000;"
+      "set CNFG_START.CONFIG_A.IN_5 1;set CNFG_START.CONFIG_A.IN_7 1");
+  include("include/start.kest");
+  play("until SPDC.A02_STEP.SFC_STEP == 1 200;run 5");
+  ASSERT_EQ(values.number("AUTO_SEQ.CONTINUE.LATCH_R"), 1);
+  EXPECT_EQ(values.number("AUTO_SEQ.OR_DISABLE.OR"), 0);
+  EXPECT_EQ(values.number("AUTO_SEQ.HALT.AND"), 0);
+  give(13);
+  EXPECT_EQ(values.number("AUTO_SEQ.CONTINUE.LATCH_R"), 0);
+  EXPECT_EQ(values.number("AUTO_SEQ.HALT.AND"), 1);
+}
+
+// Command 5 resets on its rise, unless every used port has failed or the setting blocks it. The ports are used but, in
+// local operation, are no command paths, so the command block is idle and keeps what it is given.
+TEST_F(ModbusCommandOnTheClock, FiveResetsUnlessEveryLinkHasFailedOrItIsBlocked) {
+  commission("set CNFG_OPERATE.QT_USE_LCL_RMT 1;set QT_COMM.C1 1;set QT_COMM.C2 1;set CNFG_COMMS.QT_USE_LINK2 1");
+  play("set RMT_LOCAL.LOCAL_ENBL.IN 1;run 1;set RMT_LOCAL.LOCAL_ENBL.IN 0");
+
+  const auto tripped = [&] {
+    play("set board.estop 1;run 0.2;set board.estop 0;run 1");
+    return values.number("SHUTDOWNS.ANY_SD.B_NAME") == 1;
+  };
+  const auto resets = [&] {
+    give(5);
+    play("run 1");
+    return values.number("SHUTDOWNS.ANY_SD.B_NAME") == 0;
+  };
+  play("run 12");
+  ASSERT_EQ(values.number("MOD_LNK_STAT.ALL_LNK_FAIL.B_NAME"), 0);  // port 3 is not used
+  EXPECT_TRUE(resets());
+
+  ASSERT_TRUE(tripped());
+  play("set RESET.RST_M1.RST_2 1");
+  EXPECT_FALSE(resets());
+  play("set RESET.RST_M1.RST_2 0");
+  EXPECT_TRUE(resets());
+
+  values.set("MOD_BW.BW_CMD.SEL_5", 1);
+  play("run 1");
+  EXPECT_TRUE(tripped());  // held from before the trip: no rise
+  values.set("MOD_BW.BW_CMD.SEL_5", 0);
+  play("run 1");
+
+  play("set CNFG_COMMS.QT_USE_LINK3 1;run 12");
+  ASSERT_EQ(values.number("MOD_LNK_STAT.ALL_LNK_FAIL.B_NAME"), 1);
+  EXPECT_FALSE(resets());
+}
+
 }  // namespace
 }  // namespace kest

@@ -36,6 +36,43 @@ TEST_F(PowerDevices, TheLoadSharingRecordHoldsEachQuantityUntilATimeOut) {
           "expect %.PF_A2B == 0"});
 }
 
+// Every multiplex number of the load-sharing device's message, and the value each of its fields becomes. A number that
+// is not listed changes nothing.
+TEST_F(PowerDevices, TheLoadSharingRecordTakesEachQuantityFromItsMultiplexNumber) {
+  sheet = "IFACE_PX7.PX7_UB";
+  const auto quantity = [&](uint8_t mux, uint16_t first, uint32_t second) {
+    send(0x183, {mux, static_cast<uint8_t>(first), static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(second),
+                 static_cast<uint8_t>(second >> 8), static_cast<uint8_t>(second >> 16),
+                 static_cast<uint8_t>(second >> 24), 0});
+  };
+  quantity(0, 0, 12345);
+  quantity(1, 850, 63500);
+  quantity(2, 5001, 110000);
+  quantity(3, 0, 2500000);
+  quantity(4, 0, 412000);
+  quantity(8, 0, 110010);
+  quantity(10, 0, 110020);
+  quantity(12, 0, 110030);
+  quantity(15, 0, 63600);
+  quantity(16, 4998, 110100);
+  quantity(27, 0x000A, 0x4000);
+  quantity(5, 777, 777);
+  script({"expect %.REACT_PWR_A2B_KVAR == 12.345 0.0001", "expect %.PF_A2B == 0.85 0.0001", "expect %.PF_LEADING == 0",
+          "expect %.A_AVG_VLT == 6350 0.01", "expect %.SYS_A_FREQ == 50.01 0.0001",
+          "expect %.REAL_PWR_A2B_KW == 2500 0.001", "expect %.CURRENT == 412 0.001",
+          "expect %.SYS_A_VOLT_L1L2 == 11001 0.01", "expect %.SYS_A_VOLT_L2L3 == 11002 0.01",
+          "expect %.SYS_A_VOLT_L3L1 == 11003 0.01", "expect %.B_AVG_VLT == 6360 0.01",
+          "expect %.SYS_B_FREQ == 49.98 0.0001", "expect %.IN_AUTO == 0", "expect %.IN_MANUAL == 1",
+          "expect %.BKR_CLOSED == 1", "expect %.BKR_OPEN == 0", "expect %.DEAD_BUS_A == 0",
+          "expect %.DEAD_BUS_B == 1"});
+  // The delta voltages in place of the wye ones.
+  script({"set IFACE_PX7.QT_SYS_A_DELTA 1", "set IFACE_PX7.QT_SYS_B_DELTA 1"});
+  quantity(27, 0x0001, 0x8000);
+  script({"expect %.A_AVG_VLT == 11000 0.01", "expect %.B_AVG_VLT == 11010 0.01", "expect %.IN_AUTO == 1",
+          "expect %.IN_MANUAL == 0", "expect %.BKR_CLOSED == 0", "expect %.BKR_OPEN == 1", "expect %.DEAD_BUS_A == 1",
+          "expect %.DEAD_BUS_B == 0"});
+}
+
 TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
   sheet = "_ub58";
   send(0x384, {1, 0x88, 0x13, 0, 0, 0, 0, 0});

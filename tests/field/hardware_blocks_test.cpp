@@ -222,6 +222,18 @@ TEST_F(ClockBlockTest, AStallIsBridgedFor401Frames) {
   EXPECT_FALSE(b.FAULT);
 }
 
+// A stalled reading late in its second is bridged into the next one.
+TEST_F(ClockBlockTest, ABridgedStallCarriesIntoTheNextSecond) {
+  rig.platform().clock.set_all(26, 1, 31, 0, 0, 0);
+  rig.runFor(995ms);
+  clock.pass(b);
+  const HVTime read = b.TOD;
+  ASSERT_EQ(read.microseconds, 995'000u);
+  clock.pass(b);
+  EXPECT_EQ(b.TOD.seconds, read.seconds + 1);
+  EXPECT_EQ(b.TOD.microseconds, 5'000u);
+}
+
 TEST(TrimmedMean, IgnoresAnOutlierAndKeepsTheOldSampleOfAFailedReading) {
   TrimmedMean mean;
   for (int k = 0; k < 9; ++k) mean.next(5.0f);

@@ -1,0 +1,49 @@
+// A speed setpoint written by a master is kept between the lowest it may go to and the maximum governor: off line the
+// minimum governor, on the grid rated speed plus the minimum load.
+#include <cmath>
+
+#include "plant.h"
+
+namespace kest {
+namespace {
+
+enum { kGoToSetpoint = 17, kSetpointRegister = 1, kEnteredSetpoint = 60 };
+
+class WrittenSpeed : public Plant {
+ protected:
+  WrittenSpeed() : Plant(true) {}
+
+  // Written and taken at once by the go-to command; what the master reads back as the setpoint it asked for.
+  uint16_t goTo(uint16_t rpm) {
+    setRegister(kSetpointRegister, rpm);
+    poll(1s);
+    command(kGoToSetpoint);
+    return inputRegister(kEnteredSetpoint);
+  }
+};
+
+// The example's range is 2800 to 3150 rpm.
+TEST_F(WrittenSpeed, OffLineLiesBetweenTheMinimumAndTheMaximumGovernor) {
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/plant_at_rated.kest");
+  connect(Link::Tcp);
+  command(5);
+  EXPECT_EQ(goTo(100), 2800);
+  EXPECT_EQ(goTo(2801), 2801);
+  EXPECT_EQ(goTo(3149), 3149);
+  EXPECT_EQ(goTo(4000), 3150);
+}
+
+// The reference's own lower limit is made the minimum governor, which a written setpoint does not follow.
+TEST_F(WrittenSpeed, OnTheGridLiesAboveRatedSpeedAndTheMinimumLoad) {
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_on_grid.kest");
+  script("set SPDC.LOW_SP_MIN_LOAD.IN_1 0\nrun 1\nexpect SPDC.LOWER_SP.A_SW == 2800");
+  connect(Link::Tcp);
+  command(5);
+  const auto lowest = static_cast<uint16_t>(std::lround(3000.0f + real("DROOP.F_MIN_LOAD.SAMP_TUNE")));
+  ASSERT_GT(lowest, 3000);
+  EXPECT_EQ(goTo(2900), lowest);
+  EXPECT_EQ(goTo(3040), 3040);
+}
+
+}  // namespace
+}  // namespace kest
