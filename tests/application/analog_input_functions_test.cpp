@@ -173,5 +173,95 @@ INSTANTIATE_TEST_SUITE_P(Groups, AnalogInputFunctions, testing::Range(0, 5), [](
   return "from" + std::to_string(kFunctions[static_cast<size_t>(group.param) * kChannels].number);
 });
 
+// The 160 ms tables, worked one pass at a time.
+class FunctionTables : public Turbine {
+ protected:
+  void SetUp() override {
+    Turbine::SetUp();
+    commission("");
+  }
+
+  // Channel c carries functions[c - 1], over a range of c to 10 c.
+  void carry(const std::vector<int>& functions) {
+    for (int c = 1; c <= kChannels; ++c) {
+      values.set(channelName(c) + ".FUN_NUM.SAMP_ITUNE", static_cast<float>(functions.at(c - 1)));
+      values.set(channelName(c) + ".MIN.SAMP_TUNE", static_cast<float>(c));
+      values.set(channelName(c) + ".MAX.SAMP_TUNE", static_cast<float>(10 * c));
+    }
+    values.pass(RateGroup::R160);
+  }
+
+  float number(const std::string& name) { return values.number("AI_MUX." + name); }
+
+  Values values{unit.controller};
+};
+
+// Output 1 takes the first entry unless a channel carries "not used": used, 20 and 4 mA, a multiplier of 20.
+TEST_F(FunctionTables, TheFirstEntryFillsItsFunctionUnlessAChannelCarriesIt) {
+  carry({2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_EQ(number("AI_FUNC_USED.OUT_1"), 1);
+  EXPECT_FLOAT_EQ(number("AI_MAX.OUT_1"), 20);
+  EXPECT_FLOAT_EQ(number("AI_MIN.OUT_1"), 4);
+  EXPECT_FLOAT_EQ(number("AI_MULT.OUT_1"), 20);
+
+  // Moved to function 10, which no channel carries; and beyond the list, where it stores nothing.
+  for (const char* table : {"AI_FUNC_USED", "AI_MAX", "AI_MIN", "AI_MULT"})
+    values.set(std::string("AI_MUX.") + table + ".SEL_1", 10);
+  values.pass(RateGroup::R160);
+  EXPECT_EQ(number("AUX2_USED.B_NAME"), 1);
+  EXPECT_FLOAT_EQ(number("AUX2_IN_MAX.A_NAME"), 20);
+  EXPECT_FLOAT_EQ(number("AUX2_IN_MIN.A_NAME"), 4);
+  EXPECT_FLOAT_EQ(number("AUX2_IN_MODX.A_NAME"), 20);
+  EXPECT_EQ(number("AI_FUNC_USED.OUT_1"), 0);
+  EXPECT_FLOAT_EQ(number("AI_MULT.OUT_1"), 1);
+  for (const int beyond : {0, 36}) {
+    for (const char* table : {"AI_FUNC_USED", "AI_MAX", "AI_MIN", "AI_MULT"}) {
+      values.set(std::string("AI_MUX.") + table + ".SEL_1", static_cast<float>(beyond));
+    }
+    values.pass(RateGroup::R160);
+    EXPECT_EQ(number("AUX2_USED.B_NAME"), 0) << beyond;
+    EXPECT_FLOAT_EQ(number("AUX2_IN_MAX.A_NAME"), 0) << beyond;
+    EXPECT_FLOAT_EQ(number("AUX2_IN_MODX.A_NAME"), 1) << beyond;
+    EXPECT_EQ(number("AI_FUNC_USED.OUT_1"), 0) << beyond;
+  }
+
+  // A channel that carries the function wins over the first entry.
+  for (const char* table : {"AI_FUNC_USED", "AI_MAX", "AI_MIN", "AI_MULT"})
+    values.set(std::string("AI_MUX.") + table + ".SEL_1", 9);
+  values.pass(RateGroup::R160);
+  EXPECT_FLOAT_EQ(number("RMT_AUX_SP_MAX.A_NAME"), 80);
+  EXPECT_FLOAT_EQ(number("RMT_AUX_SP_MIN.A_NAME"), 8);
+}
+
+// A function is flagged used by the flag of the channel's entry, and the last channel that carries it decides.
+TEST_F(FunctionTables, TheUsedFlagIsTheLastCarryingChannelsEntry) {
+  values.set("AI_MUX.AI_FUNC_USED.IN_3", 0);  // the entry of channel 2
+  carry({12, 12, 3, 1, 1, 1, 1, 1});
+  EXPECT_EQ(number("INLET_PRESS_USED.B_NAME"), 0);
+  EXPECT_FLOAT_EQ(number("INLET_PRES_MAX.A_NAME"), 20);
+  EXPECT_EQ(number("SYNC_IN_USED.B_NAME"), 1);
+  carry({1, 12, 3, 12, 1, 1, 1, 1});
+  EXPECT_EQ(number("INLET_PRESS_USED.B_NAME"), 1);
+  EXPECT_FLOAT_EQ(number("INLET_PRES_MAX.A_NAME"), 40);
+  carry({1, 4, 1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(number("SYNC_LS_USED.B_NAME"), 0);
+  EXPECT_FLOAT_EQ(number("SYNC_LD_SHARE_MAX.A_NAME"), 20);
+}
+
+// Each channel's used flag is its own, unless its entry is sent elsewhere.
+TEST_F(FunctionTables, EachChannelIsFlaggedUsedWhileItHasAFunction) {
+  carry({2, 1, 3, 1, 1, 4, 5, 1});
+  const std::vector<int> used = {1, 0, 1, 0, 0, 1, 1, 0};
+  for (int c = 1; c <= kChannels; ++c)
+    EXPECT_EQ(number("AI_0" + std::to_string(c) + "_USED.B_NAME"), used.at(c - 1)) << c;
+
+  values.set("AI_MUX.AI_CHAN_USED.SEL_3", 5);
+  carry({2, 1, 3, 1, 1, 4, 5, 1});
+  EXPECT_EQ(number("AI_03_USED.B_NAME"), 0);
+  EXPECT_EQ(number("AI_05_USED.B_NAME"), 0);
+  carry({2, 1, 3, 1, 6, 4, 5, 1});
+  EXPECT_EQ(number("AI_05_USED.B_NAME"), 1);
+}
+
 }  // namespace
 }  // namespace kest
