@@ -66,6 +66,8 @@ int decade(int channel) { return (channel - 1) % 5 + 1; }
 float multiplier(int channel) { return std::vector<float>{0.01f, 0.1f, 1, 10, 100}.at(decade(channel) - 1); }
 int decimals(int channel) { return (channel - 1) % 4; }
 float fraction(int channel) { return (current(channel) - 4) / 16; }
+// A function is flagged used by its channel's entry, which every other channel clears.
+bool flagged(int channel) { return channel % 2 == 1; }
 
 std::string channelName(int channel) { return "CNFG_AI.AI_0" + std::to_string(channel); }
 
@@ -88,6 +90,7 @@ class AnalogInputFunctions : public Turbine, public testing::WithParamInterface<
       play("set " + channel + ".QT_DECIMAL_DISP " + std::to_string(decimals(c)));
       play("set " + channel + ".QT_AI_ENG \"units " + std::to_string(c) + "\"");
       play("set board.analog_in." + std::to_string(c) + " " + std::to_string(current(c)));
+      play("set AI_MUX.AI_FUNC_USED.IN_" + std::to_string(c + 1) + " " + (flagged(c) ? "1" : "0"));
     }
     include("channels/include/adopt.kest");
     play("run 1");
@@ -112,7 +115,7 @@ TEST_P(AnalogInputFunctions, EachTakesItsChannelsValueAndSettings) {
     }
     EXPECT_EQ(number(f.fault + ".B_NAME"), 0);
     if (f.used.empty()) continue;
-    EXPECT_EQ(number(f.used + ".B_NAME"), 1);
+    EXPECT_EQ(number(f.used + ".B_NAME"), flagged(c));
     EXPECT_FLOAT_EQ(number(f.range + "_MODX.A_NAME"), multiplier(c));
     if (f.number <= kLastWithRange) {
       EXPECT_FLOAT_EQ(number(f.range + "_MAX.A_NAME"), high(c));
