@@ -9,22 +9,24 @@
 namespace kest {
 namespace {
 
-// The flag of each function that the control can take from a contact (57 and 59 are left out: see the report).
+// The flag of each function that the control can take from a contact. Those of 57 and 59 are those of the signals that
+// the contact drives, remote load and the isolated controller's remote setpoint.
 const std::map<int, std::string> kFlags = {
-    {2, "RESET_USED"},          {3, "SPD_RAISE_USED"},     {4, "SPD_LWR_USED"},     {5, "GEN_BRKR_USED"},
-    {6, "UTL_BRKR_USED"},       {7, "OVSPD_USED"},         {8, "EXT_RUN_USED"},     {9, "START_PERM_USED"},
-    {10, "IDLE_RATED_USED"},    {11, "HALT_CNTIN_USED"},   {12, "OVRD_MPU_USED"},   {13, "ONLINE_DYN_USED"},
-    {14, "LOCAL_RMT_USED"},     {15, "RMT_SPD_ENBL_USED"}, {16, "SYNC_ENBL_USED"},  {17, "FREQ_ARM_USED"},
-    {18, "CASC_RAISE_USED"},    {19, "CASC_LWR_USED"},     {20, "CASC_ENBL_USED"},  {21, "RMT_CASC_ENBL_USED"},
-    {22, "AUX_RAISE_USED"},     {23, "AUX_LWR_USED"},      {24, "AUX_ENBL_USED"},   {25, "RMT_AUX_ENBL_USED"},
-    {26, "AUX2_RAISE_USED"},    {27, "AUX2_LWR_USED"},     {28, "AUX2_ENBL_USED"},  {29, "RMT_AUX2_ENBL_USED"},
-    {30, "VLV_LMT_OPN_USED"},   {31, "VLV_LMT_CLS_USED"},  {32, "USEDL_SD_USED"},   {33, "EXT_TRIP_2_USED"},
-    {34, "EXT_TRIP_3_USED"},    {35, "EXT_TRIP_4_USED"},   {36, "EXT_TRIP_5_USED"}, {37, "EXT_TRIP_6_USED"},
-    {38, "EXT_TRIP_7_USED"},    {39, "EXT_TRIP_8_USED"},   {40, "EXT_TRIP_9_USED"}, {41, "EXT_TRIP_10_USED"},
-    {42, "EXT_ALM_1_USED"},     {43, "EXT_ALM_2_USED"},    {44, "EXT_ALM_3_USED"},  {45, "EXT_ALM_4_USED"},
-    {46, "EXT_ALM_5_USED"},     {47, "EXT_ALM_6_USED"},    {48, "EXT_ALM_7_USED"},  {49, "EXT_ALM_8_USED"},
-    {50, "EXT_ALM_9_USED"},     {51, "SEL_IN_CNTL_USED"},  {52, "IH_A_FLT_USED"},   {53, "IH_B_FLT_USED"},
-    {54, "FEED_FWD_ENBL_USED"}, {55, "INST_MIN_USED"},     {56, "SEL_HOT_USED"},    {58, "TIME_SYNC_USED"},
+    {2, "RESET_USED"},          {3, "SPD_RAISE_USED"},      {4, "SPD_LWR_USED"},     {5, "GEN_BRKR_USED"},
+    {6, "UTL_BRKR_USED"},       {7, "OVSPD_USED"},          {8, "EXT_RUN_USED"},     {9, "START_PERM_USED"},
+    {10, "IDLE_RATED_USED"},    {11, "HALT_CNTIN_USED"},    {12, "OVRD_MPU_USED"},   {13, "ONLINE_DYN_USED"},
+    {14, "LOCAL_RMT_USED"},     {15, "RMT_SPD_ENBL_USED"},  {16, "SYNC_ENBL_USED"},  {17, "FREQ_ARM_USED"},
+    {18, "CASC_RAISE_USED"},    {19, "CASC_LWR_USED"},      {20, "CASC_ENBL_USED"},  {21, "RMT_CASC_ENBL_USED"},
+    {22, "AUX_RAISE_USED"},     {23, "AUX_LWR_USED"},       {24, "AUX_ENBL_USED"},   {25, "RMT_AUX_ENBL_USED"},
+    {26, "AUX2_RAISE_USED"},    {27, "AUX2_LWR_USED"},      {28, "AUX2_ENBL_USED"},  {29, "RMT_AUX2_ENBL_USED"},
+    {30, "VLV_LMT_OPN_USED"},   {31, "VLV_LMT_CLS_USED"},   {32, "USEDL_SD_USED"},   {33, "EXT_TRIP_2_USED"},
+    {34, "EXT_TRIP_3_USED"},    {35, "EXT_TRIP_4_USED"},    {36, "EXT_TRIP_5_USED"}, {37, "EXT_TRIP_6_USED"},
+    {38, "EXT_TRIP_7_USED"},    {39, "EXT_TRIP_8_USED"},    {40, "EXT_TRIP_9_USED"}, {41, "EXT_TRIP_10_USED"},
+    {42, "EXT_ALM_1_USED"},     {43, "EXT_ALM_2_USED"},     {44, "EXT_ALM_3_USED"},  {45, "EXT_ALM_4_USED"},
+    {46, "EXT_ALM_5_USED"},     {47, "EXT_ALM_6_USED"},     {48, "EXT_ALM_7_USED"},  {49, "EXT_ALM_8_USED"},
+    {50, "EXT_ALM_9_USED"},     {51, "SEL_IN_CNTL_USED"},   {52, "IH_A_FLT_USED"},   {53, "IH_B_FLT_USED"},
+    {54, "FEED_FWD_ENBL_USED"}, {55, "INST_MIN_USED"},      {56, "SEL_HOT_USED"},    {57, "RMT_KW_SP_USED"},
+    {58, "TIME_SYNC_USED"},     {59, "ISO_RMT_ENBL__USED"},
 };
 constexpr int kRoutable = 63;
 constexpr int kDiscardSlot = 11;
