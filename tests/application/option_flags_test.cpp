@@ -40,6 +40,14 @@ const Settings kNothing = {
     {"CNFG_AI.AI_01.FUN_NUM.SAMP_ITUNE", 1},
     {"CNFG_ACT.ACT_01.ACT_FUNCTION.SAMP_ITUNE", 1},
     {"CNFG_ACT.ACT_02.ACT_FUNCTION.SAMP_ITUNE", 1},
+    {"CNFG_CASC.CONFIG_B.LIST_1", 0},
+    {"CNFG_CASC.CONFIG_B.LIST_4", 0},
+    {"CNFG_AUX.CONFIG_B.LIST_1", 0},
+    {"CNFG_AUX.CONFIG_B.LIST_4", 0},
+    {"CNFG_AUX.CONFIG_B.LIST_7", 0},
+    {"CNFG_AUX2.CONFIG_B.LIST_1", 0},
+    {"CNFG_AUX2.CONFIG_B.LIST_4", 0},
+    {"CNFG_AUX2.CONFIG_B.LIST_7", 0},
 };
 
 constexpr const char* kGenerator = "CNFG_OPERATE.CONFIG_B.LIST_1";
@@ -199,6 +207,37 @@ const Row kRows[] = {
      {{"CNFG_DRIVER.HP2_CNFG.OR", false}}},
 };
 
+// Cascade and the auxiliary controllers: a remote setpoint or an enable command counts only with its controller.
+const Row kControllerRows[] = {
+    {"no cascade", {}, {{"CNFG_CHECK.USE_CASCAD.B_NAME", false}, {"CNFG_CHECK.RMT_CASC_CONF.AND", false}}},
+    {"cascade",
+     {{"CNFG_CASC.CONFIG_B.LIST_1", 1}},
+     {{"CNFG_CHECK.USE_CASCAD.B_NAME", true},
+      {"CNFG_CHECK.USE_RMTCAS.B_NAME", false},
+      {"CNFG_CHECK.RMT_CASC_CONF.AND", false}}},
+    {"cascade with its remote setpoint",
+     {{"CNFG_CASC.CONFIG_B.LIST_1", 1}, {"CNFG_CASC.CONFIG_B.LIST_4", 1}},
+     {{"CNFG_CHECK.USE_CASCAD.B_NAME", true},
+      {"CNFG_CHECK.USE_RMTCAS.B_NAME", true},
+      {"CNFG_CHECK.RMT_CASC_CONF.AND", true}}},
+    {"a remote cascade setpoint without cascade",
+     {{"CNFG_CASC.CONFIG_B.LIST_4", 1}},
+     {{"CNFG_CHECK.USE_RMTCAS.B_NAME", false}, {"CNFG_CHECK.RMT_CASC_CONF.AND", false}}},
+};
+
+std::vector<Row> auxiliaryRows(const std::string& aux) {
+  const std::string list = "CNFG_" + aux + ".CONFIG_B.LIST_", flag = "CNFG_CHECK.USE_" + aux;
+  const std::string remote = "CNFG_CHECK.USE_RMT" + aux + ".B_NAME", both = "CNFG_CHECK.RMT_" + aux + "_CONF.AND";
+  return {
+      {"not used", {}, {{flag + ".B_NAME", false}, {flag + "EN.B_NAME", false}, {both, false}}},
+      {"used", {{list + "1", 1}}, {{flag + ".B_NAME", true}, {flag + "EN.B_NAME", false}, {both, false}}},
+      {"used with an enable command", {{list + "1", 1}, {list + "4", 1}}, {{flag + "EN.B_NAME", true}}},
+      {"an enable command alone", {{list + "4", 1}}, {{flag + "EN.B_NAME", false}}},
+      {"used with a remote setpoint", {{list + "1", 1}, {list + "7", 1}}, {{remote, true}, {both, true}}},
+      {"a remote setpoint alone", {{list + "7", 1}}, {{remote, false}, {both, false}}},
+  };
+}
+
 class OptionFlags : public Turbine {
  protected:
   void SetUp() override {
@@ -210,16 +249,28 @@ class OptionFlags : public Turbine {
     for (const auto& [name, value] : settings) values.set(name, value);
   }
 
+  // The controllers' settings are named after the flags in a pass, so two passes show a row.
+  void check(const Row& row, const std::string& what = "") {
+    apply(kNothing);
+    apply(row.given);
+    values.pass(RateGroup::R160);
+    values.pass(RateGroup::R160);
+    for (const auto& [flag, expected] : row.expected) {
+      EXPECT_EQ(values.number(flag), expected) << what << row.what << ": " << flag;
+    }
+  }
+
   Values values{unit.controller};
 };
 
 TEST_F(OptionFlags, FollowTheOptionsOfTheConfiguration) {
-  for (const Row& row : kRows) {
-    apply(kNothing);
-    apply(row.given);
-    values.pass(RateGroup::R160);
-    for (const auto& [flag, expected] : row.expected)
-      EXPECT_EQ(values.number(flag), expected) << row.what << ": " << flag;
+  for (const Row& row : kRows) check(row);
+}
+
+TEST_F(OptionFlags, FollowTheControllersThatAreConfigured) {
+  for (const Row& row : kControllerRows) check(row);
+  for (const char* aux : {"AUX", "AUX2"}) {
+    for (const Row& row : auxiliaryRows(aux)) check(row, std::string(aux) + ", ");
   }
 }
 
