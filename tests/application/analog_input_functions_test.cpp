@@ -1,5 +1,6 @@
 // Every analog-input function reaches the names that the control reads, from whichever channel is given it: its value,
 // fault and per cent, and its range, Modbus multiplier, decimals and units.
+#include <map>
 #include <vector>
 
 #include "rate_group_values.h"
@@ -56,6 +57,14 @@ const std::vector<Function> kFunctions = {
     {35, "", "AI_FLTS_OUT_35_NAME", "", "", ""},
 };
 constexpr int kLastWithRange = 28;
+
+// The taps from which the analog outputs and the trend take a function's value.
+const std::map<int, std::string> kTaps = {
+    {12, "INLET_PRES_NAME"}, {13, "IH_ACT1_FDBK"}, {14, "IH_ACT2_FDBK"}, {17, "RMT_KW_SP"},      {18, "EXHAUST_PRES"},
+    {20, "HP_FDBK"},         {21, "HP2_FDBK"},     {22, "ISO_PID_PV"},   {23, "ISO_PID_RMT_SP"}, {24, "SIG_MON_1"},
+    {25, "SIG_MON_2"},       {26, "SIG_MON_3"},    {27, "START_TEMP_1"}, {28, "START_TEMP_2"},   {29, "SIG_MON_4"},
+    {30, "SIG_MON_5"},       {31, "SIG_MON_6"},    {32, "SIG_MON_7"},    {33, "SIG_MON_8"},
+};
 constexpr int kChannels = 8;
 
 // What each channel is set to: a range, a current and a presentation of its own.
@@ -112,6 +121,10 @@ TEST_P(AnalogInputFunctions, EachTakesItsChannelsValueAndSettings) {
     }
     if (!f.percent.empty()) {
       EXPECT_NEAR(number(f.percent + ".A_NAME"), 100 * fraction(c), 0.05);
+    }
+    if (kTaps.contains(f.number)) {
+      EXPECT_NEAR(values.number("AO_MUX." + kTaps.at(f.number) + ".A_NAME"), low(c) + (high(c) - low(c)) * fraction(c),
+                  0.05);
     }
     EXPECT_EQ(number(f.fault + ".B_NAME"), 0);
     if (f.used.empty()) continue;

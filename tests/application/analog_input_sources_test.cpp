@@ -113,6 +113,10 @@ TEST_F(AnalogInputSources, APrimaryFailedGivesWayToTheBackupAndBothFailedFailThe
                        std::to_string(backup) + (failed ? ", the input failed" : ""));
           const bool primaryFailed = fault(primary, false);
           EXPECT_NEAR(number(std::string(signal.value) + ".A_NAME"), value(primaryFailed ? backup : primary), 0.05);
+          if (!signal.percent) {
+            EXPECT_NEAR(values.number("AO_MUX.KW_UNIT_LOAD_NAME.A_NAME"), value(primaryFailed ? backup : primary),
+                        0.05);
+          }
           EXPECT_EQ(number(std::string(signal.fault) + ".B_NAME"), primaryFailed && fault(backup, true));
         }
       }
@@ -127,12 +131,13 @@ struct ProcessController {
   const char* stem;  // of _PV, _PV_FLT, _MAX, _MIN, _QT_DECIMALS and _ENG_UNITS
   const char* ownMultiplier;
   int ownChannel;
+  const char* tap;  // for the analog outputs
 };
 
 const ProcessController kControllers[] = {
-    {"CNFG_AUX.QT_INPUT", "AUX", "AUX_IN_MODX", 1},
-    {"CNFG_AUX2.QT_INPUT", "AUX2", "AUX2_IN_MODX", 5},
-    {"CNFG_CASC.QT_INPUT", "CASC", "CASC_IN_MODX", 6},
+    {"CNFG_AUX.QT_INPUT", "AUX", "AUX_IN_MODX", 1, "AUX_INPUT"},
+    {"CNFG_AUX2.QT_INPUT", "AUX2", "AUX2_IN_MODX", 5, "AUX2_INPUT"},
+    {"CNFG_CASC.QT_INPUT", "CASC", "CASC_IN_MODX", 6, "CASC_IN_NAME"},
 };
 
 int sourceChannel(const ProcessController& loop, int code) {
@@ -152,6 +157,7 @@ TEST_F(AnalogInputSources, AProcessControllerTakesTheInputItIsGiven) {
       const Channel& source = kChannels[sourceChannel(loop, code) - 1];
       SCOPED_TRACE(stem + " from " + std::to_string(code));
       EXPECT_NEAR(number(stem + "_PV.A_NAME"), valueOf(source.number), 0.05);
+      EXPECT_NEAR(values.number(std::string("AO_MUX.") + loop.tap + ".A_NAME"), valueOf(source.number), 0.05);
       EXPECT_EQ(number(stem + "_PV_FLT.B_NAME"), 0);
       EXPECT_FLOAT_EQ(number(stem + "_MAX.A_NAME"), source.high);
       EXPECT_FLOAT_EQ(number(stem + "_MIN.A_NAME"), source.low);
