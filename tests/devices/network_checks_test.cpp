@@ -112,6 +112,27 @@ TEST_F(NetworkChecks, FlashesRedOnAWarning) {
   EXPECT_EQ(frames("%.RED_LED", 120), 20);
 }
 
+// Each direction's controller state: a warning sets its warning flag alone, error passive both.
+TEST_F(NetworkChecks, ShowsEachDirectionsWarningAndErrorPassiveState) {
+  sheet = "CNFG_CAN1.NETWORK1";
+  script({"run 5"});
+  struct Row {
+    platform::CanStatus status;
+    const char* flags;  // TX_WARN, TX_ERR, RX_WARN, RX_ERR
+  };
+  for (const auto& [status, flags] : {Row{{CanErrorState::Ok, CanErrorState::Warning}, "1000"},
+                                      Row{{CanErrorState::Ok, CanErrorState::ErrorPassive}, "1100"},
+                                      Row{{CanErrorState::Warning, CanErrorState::Ok}, "0010"},
+                                      Row{{CanErrorState::ErrorPassive, CanErrorState::Ok}, "0011"}, Row{{}, "0000"}}) {
+    can.controller(0).setStatus(status);
+    script({"run 0.05"});
+    for (int k = 0; const char* flag : {"TX_WARN", "TX_ERR", "RX_WARN", "RX_ERR"}) {
+      script({std::string("expect %.") + flag + " == " + flags[k++]});
+    }
+    script({"expect %.BUS_OFF == 0"});
+  }
+}
+
 // The positioners are sent their tracking alarm and shutdown limits in turn, 375 ms apart: each every 750 ms.
 TEST_F(NetworkChecks, SendsThePositionersTheirTrackingLimitsInTurn375msApart) {
   sheet = "CNFG_CAN1";
