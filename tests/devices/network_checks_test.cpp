@@ -98,6 +98,19 @@ TEST_F(NetworkChecks, StartsItsOwnNodeWhenAskedTo) {
   EXPECT_EQ(std::ranges::count(network1.take(), canFrame(0x000, {1, 31})), 0);
 }
 
+// The broadcast start comes every 100 frames of 10 ms, neither 99 nor 101.
+TEST_F(NetworkChecks, BroadcastsTheStartEverySecond) {
+  script({"run 5"});
+  network1.take();
+  std::vector<int> starts;
+  for (int frame = 0; frame < 400; ++frame) {
+    script({"run 0.01"});
+    if (std::ranges::count(network1.take(), canFrame(0x000, {1, 0})) > 0) starts.push_back(frame);
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 1; k < starts.size(); ++k) EXPECT_EQ(starts[k] - starts[k - 1], 100);
+}
+
 // A warning lights the red indicator for 200 ms in every 1.2 s; the green stays on in operational.
 TEST_F(NetworkChecks, FlashesRedOnAWarning) {
   sheet = "CNFG_CAN1.NETWORK1";
