@@ -111,6 +111,14 @@ TEST_F(NetworkChecks, BroadcastsTheStartEverySecond) {
   for (size_t k = 1; k < starts.size(); ++k) EXPECT_EQ(starts[k] - starts[k - 1], 100);
 }
 
+// Network 3's SYNC comes every 10 ms unless set otherwise.
+TEST_F(NetworkChecks, NetworkThreeSynchronisesEvery10ms) {
+  script({"run 5"});
+  network3.take();
+  script({"run 1"});
+  EXPECT_EQ(std::ranges::count(network3.take(), canFrame(0x080)), 100);
+}
+
 // A warning lights the red indicator for 200 ms in every 1.2 s; the green stays on in operational.
 TEST_F(NetworkChecks, FlashesRedOnAWarning) {
   sheet = "CNFG_CAN1.NETWORK1";
