@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rate_group_values.h"
+#include "support/interface_definition.h"
 #include "turbine_fixture.h"
 
 namespace kest {
@@ -223,9 +224,31 @@ TEST_F(PositionerConfiguration, FactorySettingsUseNoPositioner) {
                                                          {"REDUND_HP2.OR", 0},
                                                          {"RZV1_AI_BKUP.OR", 0},
                                                          {"RZV2_AI_BKUP.OR", 1},
+                                                         {"RZV1_A_PRIM.B_NAME", 0},
+                                                         {"RZV1_USE_ABKUP.B_NAME", 0},
+                                                         {"RZV2_A_PRIM.B_NAME", 1},
+                                                         {"RZV2_USE_ABKUP.B_NAME", 1},
                                                          {"RZV1_NOD_ID.I_NAME", 1},
                                                          {"RZV2_NOD_ID.I_NAME", 2}}) {
     EXPECT_EQ(values.number("CNFG_CAN1." + name), number) << name;
+  }
+}
+
+// A tool offers each positioner's valve by these names, in the order of the function numbers.
+TEST(PositionerEnumerations, NameTheValvesForTheTools) {
+  const std::string xml = support::unpackedDefinition(generated::tables().SidZipBuffer);
+  for (const char* name : {"QT_FUNCT_RZV1_Enum", "QT_FUNCT_RZV2_Enum"}) {
+    const size_t at = xml.find("Name=\"" + std::string(name) + "\"");
+    ASSERT_NE(at, std::string::npos) << name;
+    const std::string list = xml.substr(at, xml.find("</Enumeration>", at) - at);
+    std::vector<std::string> elements;
+    for (size_t e = list.find("<Element "); e != std::string::npos; e = list.find("<Element ", e + 1)) {
+      elements.push_back(list.substr(e, list.find("/>", e) - e));
+    }
+    EXPECT_EQ(elements,
+              (std::vector<std::string>{R"(<Element Name="Not Used" Value="1")", R"(<Element Name="HP" Value="2")",
+                                        R"(<Element Name="HP2" Value="3")", R"(<Element Name="LP" Value="4")"}))
+        << name;
   }
 }
 

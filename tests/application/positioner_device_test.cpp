@@ -170,6 +170,28 @@ TEST_F(PositionerStroking, MovesAtTheForceRateToWhereItIsSent) {
   expect("ENTR_SETPT.LIMITED", "== 1");
 }
 
+// A raise stops lowering and the go-to, a lower stops raising and the go-to: each stopped movement stays stopped once
+// the command that met it is released. At 10 %/s, each 2 s of a movement and 1 s of the other command.
+TEST_F(PositionerStroking, AnyOtherCommandStopsTheMovementThatItMeets) {
+  struct Meeting {
+    const char* movement;
+    const char* command;
+    float stoppedAt;
+  };
+  set("QT_FORCE_GOTO", "80");
+  for (const auto& [movement, command, stoppedAt] :
+       {Meeting{"QT_GOTO_CMD", "QT_FORCE_RAISE", 30}, Meeting{"QT_GOTO_CMD", "QT_LOWER_IN", 40},
+        Meeting{"QT_GOTO_MAX", "QT_LOWER_IN", 50}, Meeting{"QT_GOTO_MIN", "QT_FORCE_RAISE", 40}}) {
+    press(movement, "0.1");
+    play("run 1.9");
+    press(command, "1");
+    const float position = number(device(1, "DEMAND_OUT"));
+    EXPECT_NEAR(position, stoppedAt, 0.5) << movement << " met by " << command;
+    play("run 3");
+    EXPECT_EQ(number(device(1, "DEMAND_OUT")), position) << movement << " met by " << command;
+  }
+}
+
 // Out of calibration mode the output goes back to the demand at 1000 %/s, 10 % a frame, and the forced position to 0.
 TEST_F(PositionerStroking, GoesBackToTheDemandAtItsReturnRate) {
   set("QT_FORCE_GOTO", "80");

@@ -98,6 +98,27 @@ TEST_F(NetworkChecks, StartsItsOwnNodeWhenAskedTo) {
   EXPECT_EQ(std::ranges::count(network1.take(), canFrame(0x000, {1, 31})), 0);
 }
 
+// The broadcast start comes every 100 frames of 10 ms, neither 99 nor 101.
+TEST_F(NetworkChecks, BroadcastsTheStartEverySecond) {
+  script({"run 5"});
+  network1.take();
+  std::vector<int> starts;
+  for (int frame = 0; frame < 400; ++frame) {
+    script({"run 0.01"});
+    if (std::ranges::count(network1.take(), canFrame(0x000, {1, 0})) > 0) starts.push_back(frame);
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 1; k < starts.size(); ++k) EXPECT_EQ(starts[k] - starts[k - 1], 100);
+}
+
+// Network 3's SYNC comes every 10 ms unless set otherwise.
+TEST_F(NetworkChecks, NetworkThreeSynchronisesEvery10ms) {
+  script({"run 5"});
+  network3.take();
+  script({"run 1"});
+  EXPECT_EQ(std::ranges::count(network3.take(), canFrame(0x080)), 100);
+}
+
 // A warning lights the red indicator for 200 ms in every 1.2 s; the green stays on in operational.
 TEST_F(NetworkChecks, FlashesRedOnAWarning) {
   sheet = "CNFG_CAN1.NETWORK1";
@@ -110,6 +131,27 @@ TEST_F(NetworkChecks, FlashesRedOnAWarning) {
   can.controller(0).setStatus({CanErrorState::Ok, CanErrorState::Warning});
   script({"run 0.5"});
   EXPECT_EQ(frames("%.RED_LED", 120), 20);
+}
+
+// Each direction's controller state: a warning sets its warning flag alone, error passive both.
+TEST_F(NetworkChecks, ShowsEachDirectionsWarningAndErrorPassiveState) {
+  sheet = "CNFG_CAN1.NETWORK1";
+  script({"run 5"});
+  struct Row {
+    platform::CanStatus status;
+    const char* flags;  // TX_WARN, TX_ERR, RX_WARN, RX_ERR
+  };
+  for (const auto& [status, flags] : {Row{{CanErrorState::Ok, CanErrorState::Warning}, "1000"},
+                                      Row{{CanErrorState::Ok, CanErrorState::ErrorPassive}, "1100"},
+                                      Row{{CanErrorState::Warning, CanErrorState::Ok}, "0010"},
+                                      Row{{CanErrorState::ErrorPassive, CanErrorState::Ok}, "0011"}, Row{{}, "0000"}}) {
+    can.controller(0).setStatus(status);
+    script({"run 0.05"});
+    for (int k = 0; const char* flag : {"TX_WARN", "TX_ERR", "RX_WARN", "RX_ERR"}) {
+      script({std::string("expect %.") + flag + " == " + flags[k++]});
+    }
+    script({"expect %.BUS_OFF == 0"});
+  }
 }
 
 // The positioners are sent their tracking alarm and shutdown limits in turn, 375 ms apart: each every 750 ms.

@@ -183,6 +183,17 @@ TEST_F(PowerDevices, TheRelaysThirdPdoTimesOutAfter2sAndFaultsTheLink) {
   script({"expect %.RD_03.MSG_TO == 0", "expect %.RD01_OR_RD03_TM_OUT.OR == 0", "expect %.TPDO3_MUX_ID.IOUT == 5"});
 }
 
+// Without the relay in the configuration its third PDO is not taken, and its silence is no time-out.
+TEST_F(NetworksFixture, TheRelaysThirdPdoIsLeftAloneWhileNoRelayIsConfigured) {
+  sheet = "_ub58";
+  script({"set CNFG_CAN3.CNFG_B_PX7.IN_1 1", "set CNFG_CAN3.CNFG_I_PX7.IN_1 3", "run 4",
+          "expect CNFG_CAN3.USE_TQZ.B_NAME == 0", "expect CNFG_CAN3.CAN3_USED.B_NAME == 1"});
+  network3.send(canFrame(0x381, {5, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}));
+  script({"run 3", "expect %.RD_03.NEW_DATA == 0", "expect %.TPDO3_MUX_ID.IOUT == 0", "expect %.RD_03.OLD_DATA == 0",
+          "expect %.RD_03.MSG_TO == 0", "expect %.RD01_OR_RD03_TM_OUT.OR == 0",
+          "expect IFACE_TQZ.ENA_TQZ800_TO.AND == 0"});
+}
+
 // The interval between telegrams is filtered, a tenth of each new one at a time.
 TEST_F(PowerDevices, TheRelaysThirdPdoIntervalSettlesAtItsPeriod) {
   sheet = "_ub58";
