@@ -1,5 +1,6 @@
 // The load-sharing device (node 3) and the protection relay (node 4) on network 3.
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "networks_fixture.h"
@@ -124,6 +125,61 @@ TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
   EXPECT_THAT(network3.take(0x604), ElementsAre(canFrame(0x604, {0x2B, 0x0E, 0x27, 1, 0, 0, 0, 0})));
   send(0x584, {0x80, 0x0E, 0x27, 1, 0, 0, 2, 6});
   script({"expect %.TQZ_SDO_CT.STATUS == 3"});
+}
+
+// The relay's status words under multiplex numbers 8 and 9 (bytes 1-2), bit 0 first: each bit lights its own output
+// of the word and no other. The relay sends 16 bits, so the word's outputs 17 to 32 stay off.
+TEST_F(PowerDevices, EachStatusBitOfTheRelayLightsItsOwnOutput) {
+  sheet = "_ub58";
+  const auto lit = [&](const std::string& word, int only) {
+    for (int k = 1; k <= 32; ++k) {
+      script({"expect %." + word + ".OUT_" + std::to_string(k) + "_1 == " + std::to_string(k == only ? 1 : 0)});
+    }
+  };
+  for (const auto& [multiplex, word, other] :
+       {std::tuple{8, "PDO3_MUX8_BYTE12", "PDO3_MUX9_BYTE12"}, {9, "PDO3_MUX9_BYTE12", "PDO3_MUX8_BYTE12"}}) {
+    for (int bit = 0; bit < 16; ++bit) {
+      const auto first = static_cast<uint16_t>(1U << bit);
+      send(0x384, {static_cast<uint8_t>(multiplex), static_cast<uint8_t>(first), static_cast<uint8_t>(first >> 8), 0, 0,
+                   0, 0});
+      lit(word, bit + 1);
+    }
+    send(0x384, {static_cast<uint8_t>(multiplex), 0, 0, 0, 0, 0, 0});
+    lit(word, 0);
+    lit(other, 0);
+  }
+  send(0x384, {8, 0xFF, 0xFF, 0, 0, 0, 0});
+  for (int k = 1; k <= 32; ++k)
+    script({"expect %.PDO3_MUX8_BYTE12.OUT_" + std::to_string(k) + "_1 == " + (k <= 16 ? "1" : "0")});
+}
+
+// The relay's voltages come in tenths of a volt (bytes 3-6): the line-to-line ones under multiplex numbers 5 to 7, the
+// line-to-neutral ones under 8 to 10, and the generator voltage is the wye one (number 0) or, when set, the delta one
+// (number 1).
+TEST_F(PowerDevices, TheRelaysVoltagesAreItsTenthsOfAVolt) {
+  sheet = "_ub58";
+  const auto voltage = [&](uint8_t multiplex, int32_t tenths) {
+    auto frame = canFrame(0x384, {multiplex, 0, 0, 0, 0, 0, 0, 0});
+    storeLittle<int32_t>(std::span(frame.data).subspan(3), tenths);
+    network3.send(frame);
+    script({"run 0.16"});
+  };
+  struct Line {
+    uint8_t multiplex;
+    std::string name;
+    int32_t tenths;
+  };
+  const std::vector<Line> lines = {{5, "L1L2", 110010}, {6, "L2L3", 110020}, {7, "L3L1", 110030},
+                                   {8, "L1N", 63510},   {9, "L2N", 63520},   {10, "L3N", -5}};
+  for (const Line& line : lines) voltage(line.multiplex, line.tenths);
+  voltage(0, 63500);
+  voltage(1, 110000);
+  for (const Line& line : lines) {
+    script({"expect %.VOLT_" + line.name + "_A.OUT_1 == " + std::to_string(line.tenths),
+            "expect %.VOLT_" + line.name + "_MULT.MULTIPLY == " + std::to_string(line.tenths / 10.0) + " 0.01"});
+  }
+  script({"expect %.VOLT_A.OUT_1 == 63500", "expect %.VOLT_MULT.MULTIPLY == 6350 0.01", "set %.DELTA_WYE_SW.CTRL 1",
+          "run 0.16", "expect %.VOLT_A.OUT_1 == 110000", "expect %.VOLT_MULT.MULTIPLY == 11000 0.01"});
 }
 
 // The relay's third PDO: the multiplex number in byte 0, a 16-bit word in bytes 1-2 and a signed 32-bit word in bytes
