@@ -148,6 +148,20 @@ TEST_F(DroopCommandFlags, ThePowerUpCompletesForTheChecksAfterItsDelay) {
   EXPECT_EQ(afterPass(delayed), 1);
 }
 
+// The delay may be set from 0 to 10 s, and nothing beyond.
+TEST_F(DroopCommandFlags, ThePowerUpDelayTakesZeroToTenSeconds) {
+  const std::string delay = "PWR_UP_MSG.COMPLT_DLY.DLY_TIME";
+  for (const char* taken : {"0", "10"}) {
+    console.execute("set " + delay + " " + taken);
+    EXPECT_EQ(values.number(delay), std::stof(taken));
+  }
+  for (const char* refused : {"-0.01", "10.01"}) {
+    EXPECT_THAT([&] { console.execute("set " + delay + " " + refused); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("expected 0 to 10 for " + delay)));
+    EXPECT_EQ(values.number(delay), 10) << refused;
+  }
+}
+
 // The latch's sample input is a configuration pulse, a reset or its setting.
 TEST_F(DroopCommandFlags, TheLatchSamplesOnAnyOfItsThreeSources) {
   const std::string sampling = "CONF_LATCH.CFG_SAMPL_OK_OR.OR";
