@@ -120,6 +120,16 @@ TEST_F(DroopCommandFlags, TheLinkFlagsFollowTheirSources) {
   EXPECT_EQ(values.number("IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME"), 1);
   EXPECT_EQ(values.number("RMT_LOCAL.ANY_MOD_EN.OR"), 0);
   EXPECT_EQ(values.number("MOD_BW.NOT_USED.NOT"), 1);
+
+  // Port 1 used, free to write and enabled for commands: no link alarm, and a command path. No master polls, so the
+  // port is given time before its silence is a link error.
+  play(
+      "set MOD.QT_TIME_OUT_1 100; set QT_COMM.C1 1; set QT_COMM.C2 1; set CNFG_COMMS.QT_WRT_ENBL_1 1;"
+      "set RMT_LOCAL.QT_MOD1_ENB 1; run 0.5");
+  EXPECT_EQ(afterPass("ALARMS.ANY_MOD1_ALM.AND"), 0);
+  EXPECT_EQ(values.number("IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME"), 0);
+  EXPECT_EQ(values.number("RMT_LOCAL.ANY_MOD_EN.OR"), 1);
+  EXPECT_EQ(values.number("MOD_BW.NOT_USED.NOT"), 0);
 }
 
 // The power-up is complete for the checks once it has been so for their delay, counted in passes of 0.16 s.
@@ -136,6 +146,20 @@ TEST_F(DroopCommandFlags, ThePowerUpCompletesForTheChecksAfterItsDelay) {
   values.set("PWR_UP_MSG.COMPLT_DLY.DLY_TIME", 0);
   values.set(complete, 1);
   EXPECT_EQ(afterPass(delayed), 1);
+}
+
+// The delay may be set from 0 to 10 s, and nothing beyond.
+TEST_F(DroopCommandFlags, ThePowerUpDelayTakesZeroToTenSeconds) {
+  const std::string delay = "PWR_UP_MSG.COMPLT_DLY.DLY_TIME";
+  for (const char* taken : {"0", "10"}) {
+    console.execute("set " + delay + " " + taken);
+    EXPECT_EQ(values.number(delay), std::stof(taken));
+  }
+  for (const char* refused : {"-0.01", "10.01"}) {
+    EXPECT_THAT([&] { console.execute("set " + delay + " " + refused); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("expected 0 to 10 for " + delay)));
+    EXPECT_EQ(values.number(delay), 10) << refused;
+  }
 }
 
 // The latch's sample input is a configuration pulse, a reset or its setting.

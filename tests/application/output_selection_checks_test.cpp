@@ -276,6 +276,34 @@ TEST_F(OutputSelectionChecks, EachSelectionIsAnErrorExactlyWhenItsOptionIsMissin
   }
 }
 
+// Readouts 32 to 42 (the signal monitors, the start temperatures and the spare) route real signals and have no option
+// to miss: they are no error, also right after a readout that is one.
+TEST_F(OutputSelectionChecks, TheReadoutsBeyondTheOptionsAreNoError) {
+  powerUp("");
+  const auto flags = options();
+  const int badOutput = firstWrong(readouts(false), 31, flags), badReadout = firstWrong(readouts(true), 31, flags);
+  ASSERT_NE(badOutput, 1);
+  ASSERT_NE(badReadout, 1);
+  std::vector<std::pair<std::string, std::string>> selections;  // the selection and its error
+  for (int output = 1; output <= 6; ++output) {
+    selections.emplace_back("CNFG_AO.AO_" + two(output) + ".FUNCTION.SAMP_ITUNE",
+                            "CNFG_CHECK_AO.AO" + two(output) + "CFG_ER.B_NAME");
+  }
+  for (int actuator = 1; actuator <= 2; ++actuator) {
+    values.set("CNFG_ACT.ACT_" + two(actuator) + ".ACT_FUNCTION.SAMP_ITUNE", 4);
+    selections.emplace_back("CNFG_ACT.ACT_" + two(actuator) + ".RO_FUNCTION.SAMP_ITUNE",
+                            "CNFG_CHECK_ACT.ACT" + std::to_string(actuator) + "CFG_ER.B_NAME");
+  }
+  for (const auto& [selection, error] : selections) {
+    for (int number = 32; number <= 42; ++number) {
+      values.set(selection, static_cast<float>(selection.starts_with("CNFG_AO") ? badOutput : badReadout));
+      ASSERT_EQ(after(error), 1) << selection;
+      values.set(selection, static_cast<float>(number));
+      EXPECT_EQ(after(error), 0) << selection << " on " << number;
+    }
+  }
+}
+
 // Some driver must carry the HP demand, positioners included; only the two actuators count for a duplicate.
 struct Drivers {
   int actuator1, actuator2, positioner1, positioner2;

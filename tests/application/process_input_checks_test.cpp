@@ -195,6 +195,20 @@ TEST_F(ProcessInputChecks, EachFunctionThatNeedsAnInputFindsIt) {
   }
 }
 
+// The maximum load may be set from 0.01 to 100000 kW, and nothing beyond.
+TEST_F(ProcessInputChecks, TheMaximumLoadTakesItsLimits) {
+  const std::string maximum = "CNFG_OPERATE.CONFIG_A.IN_1";
+  for (float taken : {0.01f, 100000.0f}) {
+    console.execute("set " + maximum + " " + testing::PrintToString(taken));
+    EXPECT_FLOAT_EQ(values.number(maximum), taken);
+  }
+  for (const char* refused : {"0.0099", "100001"}) {
+    EXPECT_THAT([&] { console.execute("set " + maximum + " " + refused); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("expected 0.01 to 100000 for " + maximum)));
+    EXPECT_FLOAT_EQ(values.number(maximum), 100000) << refused;
+  }
+}
+
 // The maximum load is adopted only in a configuration window or at a power-up.
 TEST_F(ProcessInputChecks, TheMaximumLoadWaitsForTheWindow) {
   play(cleared() + set("CNFG_OPERATE.QT_USE_GEN", 1) + set("CNFG_OPERATE.QT_USE_KW_DROOP", 1) + input(1, kLoad) +

@@ -180,6 +180,20 @@ TEST_F(SignalSourceChecks, OptionsThatExcludeOrNeedEachOther) {
   }
 }
 
+// The genset controller's node number may be set from 0 to 127, and nothing beyond.
+TEST_F(SignalSourceChecks, TheGensetControllersNodeNumberTakesZeroTo127) {
+  const std::string node = "CNFG_CAN3.CNFG_I_PRVX.IN_1";
+  for (int taken : {0, 127}) {
+    play(set(node, taken));
+    EXPECT_EQ(values.number(node), taken);
+  }
+  for (int refused : {-1, 128}) {
+    EXPECT_THAT([&] { play(set(node, refused)); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("expected 0 to 127 for " + node)));
+    EXPECT_EQ(values.number(node), 127) << refused;
+  }
+}
+
 // With two or more devices on the third CAN network, any equal pair of the three node numbers is an error, which holds
 // until at most one device is left.
 TEST_F(SignalSourceChecks, TheDevicesOnTheThirdNetworkHaveNumbersOfTheirOwn) {
