@@ -109,6 +109,27 @@ TEST_F(Auxiliary2Configuration, AcceptsTheTunersGainsOnceWhenFinished) {
   EXPECT_FLOAT_EQ(values.number("CNFG_AUX2.QT_P"), 3.2f);
 }
 
+// The tuner starts on its button only where tuning is permitted, the loop holds the valve and the permanent reset,
+// which is on from the factory, has been lifted.
+TEST_F(Auxiliary2Configuration, StartsTheTunerOnlyWhereItMay) {
+  EXPECT_EQ(values.number("AUX2_CTRL.ENA_OPTI.RST_3"), 1);
+  struct Row {
+    bool permitted, inControl, reset, tuning;
+  };
+  for (const auto& [permitted, inControl, reset, tuning] :
+       std::vector<Row>{{1, 1, 0, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 0}}) {
+    values.set("IFACE_IN_AUX2.ANLYZ.OUT_1", 0);
+    values.set("IFACE_IN_AUX2.ANLYZ.OUT_2", 1);
+    values.pass(RateGroup::R160);
+    values.set("IFACE_IN_AUX2.ANLYZ.OUT_2", 0);
+    values.set("AUX2_CTRL.LEARN.IN_1", permitted);
+    values.set("IFACE_IN_AUX2.ACT_LSS_SEL.B_NAME", inControl);
+    values.set("AUX2_CTRL.ENA_OPTI.RST_3", reset);
+    values.set("IFACE_IN_AUX2.ANLYZ.OUT_1", 1);
+    EXPECT_EQ(pass("AUX2_CTRL.ENA_OPTI.B_ACTION"), tuning) << permitted << inControl << reset;
+  }
+}
+
 // A power-up presets the rated setpoint to the minimum setpoint, unless changes are held.
 TEST_F(Auxiliary2Configuration, PresetsTheRatedSetpointAtAPowerUp) {
   values.set("IFACE_IN_AUX2.MIN_AUX_SETPT.A_NAME", 20);

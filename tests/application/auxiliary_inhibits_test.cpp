@@ -119,5 +119,33 @@ TEST_F(AuxiliaryInhibits, DropTheEnableOnEachDisable) {
   }
 }
 
+// A breaker that opens under a generator's loop raises its alarm only where the loop is configured to depend on it.
+TEST_F(AuxiliaryInhibits, AlarmABreakerOpeningOnlyWhereTheLoopDependsOnIt) {
+  struct Row {
+    bool onGenerator, onTie, generatorOpened, tieOpened, generatorAlarm, tieAlarm;
+  };
+  const std::vector<Row> rows = {
+      {1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 0, 1}, {1, 0, 1, 1, 1, 0},
+      {1, 1, 0, 0, 0, 0}, {1, 1, 1, 0, 1, 0}, {1, 1, 0, 1, 0, 1},
+  };
+  values.set("CNFG_OPERATE.CONFIG_B.LIST_1", 1);
+  for (const auto& loop : kLoops) {
+    clear(loop, false);
+    for (const auto& [onGenerator, onTie, generatorOpened, tieOpened, generatorAlarm, tieAlarm] : rows) {
+      values.set("CNFG_" + loop.name + ".CONFIG_B.LIST_6", onGenerator);
+      values.set("CNFG_" + loop.name + ".CONFIG_B.LIST_5", onTie);
+      values.pass(RateGroup::R160);
+      values.set("IFACE_IN_" + loop.name + ".GEN_OP_PLS.B_NAME", generatorOpened);
+      values.set("IFACE_IN_" + loop.name + ".TIE_OP_PLS.B_NAME", tieOpened);
+      values.pass(RateGroup::R80);
+      const std::string row = loop.name + " " + std::to_string(onGenerator) + std::to_string(onTie) +
+                              std::to_string(generatorOpened) + std::to_string(tieOpened);
+      ASSERT_EQ(values.number(loop.name + "_ACTIVE.AUX_PERM_DELAY.DELAY"), 1) << row;
+      EXPECT_EQ(values.number(loop.name + "_ACTIVE.GEN_OPN_AL.AND"), generatorAlarm) << row;
+      EXPECT_EQ(values.number(loop.name + "_ACTIVE.TIE_OPN_AL.AND"), tieAlarm) << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kest

@@ -127,6 +127,42 @@ TEST_F(CascadeLoop, KnowsWhenAnotherLoopHoldsTheValve) {
   EXPECT_EQ(pass("CASC_CTRL.NOT_SPDCTL.OR", RateGroup::R80), 1);
 }
 
+// Once the loop has taken control, the reference is moved toward the demand while they are more than 1 rpm apart, and
+// they count as not matched until they are within 0.2 % of maximum governor, or the reference is at its limit. The
+// latch lets go one pass after they agree.
+TEST_F(CascadeLoop, MovesTheReferenceToTheDemandUntilTheyAgree) {
+  values.pass(RateGroup::R160);
+  values.set("IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME", 1);
+  for (int i = 0; i < 4; ++i) values.pass(RateGroup::R80);
+  const float window = values.number("IFACE_IN_SPEED.MAX_GOV.A_NAME") * 0.002f;
+  ASSERT_GT(window, 2);
+  struct Row {
+    float apart;  // demand less reference
+    bool atLimit;
+    bool raise, lower, stillApart;
+  };
+  const std::vector<Row> rows = {
+      {0.5f, 0, 0, 0, 0},           {1.5f, 0, 1, 0, 0},           {-0.5f, 0, 0, 0, 0},
+      {-1.5f, 0, 0, 1, 0},          {window - 0.3f, 0, 1, 0, 0},  {window + 0.3f, 0, 1, 0, 1},
+      {-window + 0.3f, 0, 0, 1, 0}, {-window - 0.3f, 0, 0, 1, 1}, {window + 0.3f, 1, 1, 0, 0},
+  };
+  for (const auto& [apart, atLimit, raise, lower, stillApart] : rows) {
+    const float demand = values.number("CASC_CTRL.CAS_TO_SPD.ADD");
+    values.set("IFACE_OUT_SPEED.SPD_REF.A_NAME", demand - apart);
+    values.set("SPDC.SPEED_REF.P_LIM_13", 0);
+    values.set("CASC_RATE.MATCHD_Z.ZMINUS1_B", 0);
+    values.set("CASC_RATE.N_MATCHED.LATCH", 1);
+    values.pass(RateGroup::R80);
+    const std::string row = std::to_string(apart) + " " + std::to_string(atLimit);
+    ASSERT_FLOAT_EQ(values.number("CASC_CTRL.CAS_TO_SPD.ADD"), demand) << row;
+    EXPECT_EQ(values.number("CASC_RATE.MATCHEDX.RAISE_VAL"), raise) << row;
+    EXPECT_EQ(values.number("CASC_RATE.MATCHEDX.LOWER_VAL"), lower) << row;
+    values.set("SPDC.SPEED_REF.P_LIM_13", atLimit);
+    values.pass(RateGroup::R80);
+    EXPECT_EQ(values.number("CASC_RATE.N_MATCHED.LATCH"), stillApart) << row;
+  }
+}
+
 // A power-up takes the span, the rated setpoint and the rates from the configuration again, unless they are held; the
 // remote not-matched rate has a hold of its own.
 TEST_F(CascadeLoop, TakesTheTunedValuesFromTheConfigurationAtAPowerUp) {

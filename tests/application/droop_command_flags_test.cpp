@@ -176,5 +176,20 @@ TEST_F(DroopCommandFlags, TheLatchSamplesOnAnyOfItsThreeSources) {
   EXPECT_EQ(afterPass(sampling), 0);
 }
 
+// The droop moves to an accepted entry at 0.2 % a second.
+TEST_F(DroopCommandFlags, RampsToAnAcceptedDroop) {
+  const float before = values.number("DROOP_SEL.DROOP_SETPOINT.RAMP");
+  values.set("IFACE_IN_SPEED.DROOP_MIN.IN", 0);
+  values.set("IFACE_IN_SPEED.DROOP_MAX.IN", 12);
+  values.set("DROOP_CMD.ENTR_DROOP_SP.TUNE", before + 2);
+  values.set("IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.IN", 1);
+  ASSERT_EQ(afterPass("DROOP_CMD.SEL_FR.LATCH_R"), 1);
+  const float start = values.number("DROOP_SEL.DROOP_SETPOINT.RAMP");
+  for (int i = 0; i < 25; ++i) values.pass(RateGroup::R160);
+  EXPECT_NEAR(values.number("DROOP_SEL.DROOP_SETPOINT.RAMP"), start + 0.2f * 0.16f * 25, 1e-3f);
+  for (int i = 0; i < 50; ++i) values.pass(RateGroup::R160);
+  EXPECT_FLOAT_EQ(values.number("DROOP_SEL.DROOP_SETPOINT.RAMP"), before + 2);
+}
+
 }  // namespace
 }  // namespace kest

@@ -73,5 +73,31 @@ TEST_F(DroopCommand, TurnsAnEnteredLoadIntoASpeed) {
   }
 }
 
+// The go-to-load command holds until any of these alone cancels it: arrival, a raise or lower, the loss of remote
+// entry, an overspeed, a trip, a controlled stop, or the unit leaving droop.
+TEST_F(DroopCommand, CancelsTheGoToLoadOnEachOfItsCauses) {
+  const std::vector<std::string> causes = {
+      "ENTR_LOAD_SP.ENTR_MTCHD.AND",
+      "SPD_R_L.RSE_LWR.OR",
+      "REMOTE.NOT_ENTR.NOT",
+      "SPDC.OR_OSPD.OR",
+      "SHUTDOWNS.ANY_SD.B_NAME",
+      "SPDC.Z01_STEP.SFC_STEP",
+      "IFACE_IN_SPEED.NOT_DROOP_CTRL.B_NAME",
+  };
+  const auto clear = [&] {
+    for (const auto& each : causes) values.set(each, 0);
+  };
+  values.set("IFACE_IN_SPEED.GOTO_LOAD_SP.IN", 0);
+  for (const auto& cause : causes) {
+    clear();
+    values.set("ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R", 1);
+    ASSERT_EQ(pass("ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R"), 1) << cause;
+    values.set(cause, 1);
+    EXPECT_EQ(pass("ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R"), 0) << cause;
+  }
+  clear();
+}
+
 }  // namespace
 }  // namespace kest
