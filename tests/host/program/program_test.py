@@ -103,7 +103,10 @@ class Lines:
     def picked(self, keep, count, patience=PATIENCE):
         """The lines that keep picks, once there are count of them: the other stream's reader may be ahead of this
         one's, so a line on it says nothing of what this one has read yet."""
-        eventually(f"{count} lines", lambda: len([line for line in self.lines if keep(line)]) >= count, patience)
+        try:
+            eventually(f"{count} lines", lambda: len([line for line in self.lines if keep(line)]) >= count, patience)
+        except AssertionError as error:
+            raise AssertionError(f"{error}, after {self.lines[-10:]}") from None
         return [line for line in self.lines if keep(line)]
 
     def all(self):
@@ -348,12 +351,16 @@ class FaultyDiskTest(unittest.TestCase):
                 out.await_line("board.contact.1 = 0")
                 lost = [] if ended else [f"event 3: Print of {name}.log did not end before the stop and may be lost"
                                          for name in names]
-                said = errors.picked(lambda line: "did not end before the stop" in line, len(lost))
-                self.assertCountEqual(said, lost)
+                def unended(line):
+                    return "did not end before the stop" in line
+
+                self.assertCountEqual(errors.picked(unended, len(lost)), lost)
                 self.stall.unlink(missing_ok=True)
                 program.stdin.write("quit\n")
                 program.stdin.flush()
                 program.wait(PATIENCE)
+                # An empty list above can be read before a wrong line has come; once the program has ended, all has.
+                self.assertCountEqual(filter(unended, errors.all()), lost)
 
     def test_the_console_waits_a_minute_at_most_for_a_save(self):
         # The second waits for the first, which waits for the disk.
