@@ -63,6 +63,54 @@ TEST_F(DisplayInputs, CopyEachSetting) {
   }
 }
 
+// Flags that the pages read from elsewhere, each lit alone: the isolated controller's options, and the start and stop
+// steps that the valve page shows.
+TEST_F(DisplayInputs, CopyEachFlagFromItsSource) {
+  struct Copy {
+    std::string shown, source;
+  };
+  const auto eachAlone = [&](const std::vector<Copy>& copies, RateGroup group) {
+    for (std::size_t lit = 0; lit <= copies.size(); ++lit) {
+      for (std::size_t n = 0; n < copies.size(); ++n) values.set(copies[n].source, n == lit);
+      values.pass(group);
+      for (std::size_t n = 0; n < copies.size(); ++n) {
+        EXPECT_EQ(values.number(copies[n].shown), n == lit) << "lit " << lit << ", " << copies[n].shown;
+      }
+    }
+  };
+  eachAlone(
+      {
+          {"IFACE_IN_ISOL.FORC_TOMAN.B_NAME", "IFACE_IN_ISOL.CONFIG_B.LIST_2"},
+          {"IFACE_IN_ISOL.FORC_TOMAX.B_NAME", "IFACE_IN_ISOL.CONFIG_B.LIST_3"},
+          {"IFACE_IN_ISOL.FORC_TOMIN.B_NAME", "IFACE_IN_ISOL.CONFIG_B.LIST_4"},
+          {"IFACE_IN_ISOL.USE_MANUL.B_NAME", "IFACE_IN_ISOL.CONFIG_B.LIST_5"},
+          {"IFACE_IN_ISOL.PID_REV.B_NAME", "IFACE_IN_ISOL.CONFIG_B.LIST_7"},
+      },
+      RateGroup::R160);
+  eachAlone(
+      {
+          {"IFACE_IN_VLV.SD_SEQ_SD.B_NAME", "SPDC.Z00_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_AT_IDL1.B_NAME", "SPDC.A02_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_CMPL.B_NAME", "SPDC.A08_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_OVSPD_RST.B_NAME", "SPDC.A10_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_RST.B_NAME", "SPDC.A00_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_RUN_BK.B_NAME", "SPDC.A11_STEP.SFC_STEP"},
+          {"IFACE_IN_VLV.STRT_SEQ_TO_IDL1.B_NAME", "SPDC.A01_STEP.SFC_STEP"},
+      },
+      RateGroup::R80);
+  // Worked out earlier in the same pass.
+  EXPECT_EQ(values.number("IFACE_IN_VLV.STRT_SEQ_OVSPD.B_NAME"), values.number("IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME"));
+}
+
+// The manual demand's soft disable ramps at half the manual rate.
+TEST_F(DisplayInputs, RampTheManualDemandsSoftDisableAtHalfItsRate) {
+  for (const auto& [rate, half] : {std::pair{0.8f, 0.4f}, std::pair{0.1f, 0.05f}, std::pair{1.0f, 0.5f}}) {
+    values.set("IFACE_IN_HP_MAN.MAN_RATE.IN", rate);
+    passes(1);
+    EXPECT_FLOAT_EQ(values.number("HP_MAN_RAMP.SOFT_DIS_RATE.MULTIPLY"), half) << rate;
+  }
+}
+
 // A button that the display presses and never lets go of lets go by itself once its hold time has run: a raise or
 // lower button after 60 s, a fast or slow button after 100 s, a toggle after 1 s.
 TEST_F(DisplayInputs, LetGoOfAButtonAfterItsHoldTime) {

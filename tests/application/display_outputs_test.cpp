@@ -181,6 +181,54 @@ TEST_F(DisplayOutputs, ShowTheLoadSharingDevicesPage) {
   EXPECT_EQ(values.number("IFACE_PX7.SYS_B_DUMMY.B_NAME"), 1);
 }
 
+// The auxiliary and cascade controllers' status, each flag from its own source; a remote auxiliary setpoint is in
+// control only where that loop is the one the valve's low-signal select has chosen.
+TEST_F(DisplayOutputs, ShowTheAuxiliaryAndCascadeStatus) {
+  expectEachFlagFollows(values,
+                        {
+                            {"IFACE_OUT_AUX.RMT_AUX_ENABLED.B_NAME", "RMT_AUX_EN.ENABLED.LATCH_R"},
+                            {"IFACE_OUT_AUX2.RMT_AUX_ENABLED.B_NAME", "RMT_AUX2_EN.ENABLED.LATCH_R"},
+                            {"IFACE_OUT_CASC.RMT_CAS_EN.B_NAME", "RMT_CAS_EN.ENABLED.LATCH_R"},
+                            {"IFACE_OUT_CASC.RMT_N_MATCH_RATE_SEL.B_NAME", "RMT_CAS_EN.Z_LOOP.ZMINUS1_B"},
+                        },
+                        RateGroup::R80);
+  // These sources are worked out earlier in the same pass, so the copy is held to what its source is then.
+  for (const auto& [shown, source] : std::vector<Copy>{
+           {"IFACE_OUT_AUX.AUX_ENABLED.B_NAME", "AUX_ENBL.AUX_EN.B_SW"},
+           {"IFACE_OUT_AUX.RMT_N_MATCH_RATE_SEL.B_NAME", "RMT_AUX_EN.N_MTCH_RTE.LATCH"},
+           {"IFACE_OUT_AUX2.AUX_ENABLED.B_NAME", "AUX2_ENBL.AUX_EN.B_SW"},
+           {"IFACE_OUT_AUX2.RMT_N_MATCH_RATE_SEL.B_NAME", "RMT_AUX2_EN.N_MTCH_RTE.LATCH"},
+           {"IFACE_OUT_CASC.EN_ENTR_SETPT.B_NAME", "CASC_RATE.ENTR_SETPT.AND"},
+           {"IFACE_OUT_CASC.CASC_PID.A_NAME", "CASC_CTRL.CASC_PID.PID_2"},
+       }) {
+    EXPECT_EQ(values.number(shown), values.number(source)) << shown;
+  }
+
+  struct Row {
+    bool selected1, remote1, selected2, remote2;
+    bool control1, control2;
+  };
+  const Row rows[] = {
+      {true, true, true, true, true, true},   {false, true, true, true, false, true},
+      {true, false, true, true, false, true}, {true, true, false, true, true, false},
+      {true, true, true, false, true, false}, {false, false, false, false, false, false},
+  };
+  for (const Row& row : rows) {
+    values.set("IFACE_IN_AUX.ACT_LSS_SEL_2.B_NAME", row.selected1);
+    values.set("RMT_AUX_EN.ENABLED.LATCH_R", row.remote1);
+    values.set("IFACE_IN_AUX2.ACT_LSS_SEL.B_NAME", row.selected2);
+    values.set("RMT_AUX2_EN.ENABLED.LATCH_R", row.remote2);
+    values.pass(RateGroup::R80);
+    // A limiter may always take its remote setpoint once that is enabled.
+    ASSERT_EQ(values.number("RMT_AUX_EN.REM_SEL.AND"), row.remote1);
+    ASSERT_EQ(values.number("RMT_AUX2_EN.REM_SEL.AND"), row.remote2);
+    EXPECT_EQ(values.number("IFACE_OUT_AUX.RMT_AUX_IN_CONTROL.B_NAME"), row.control1)
+        << row.selected1 << row.remote1 << row.selected2 << row.remote2;
+    EXPECT_EQ(values.number("IFACE_OUT_AUX2.RMT_AUX_IN_CONTROL.B_NAME"), row.control2)
+        << row.selected1 << row.remote1 << row.selected2 << row.remote2;
+  }
+}
+
 // The largest of each term's three gains, and of them all, scales the gain schedule's graph.
 TEST_F(DisplayOutputs, GiveTheLargestGains) {
   struct Row {
