@@ -102,6 +102,30 @@ TEST_F(PowerDevices, TheRelaysPowerIsOutOfRangeFrom100KilowattsAboveTheMaximumLo
   }
 }
 
+// The load-sharing device's kW is faulty while its message is missing, when the device is in use, and from 100 kW
+// above the largest load until it falls below that load.
+TEST_F(PowerDevices, TheLoadSharingPowerIsFaultyWhenSilentInUseOrOutOfRange) {
+  sheet = "IFACE_PX7";
+  script({"expect %.COMM_FLT.B_NAME == 1", "expect %.KW_FAULT.OR == 1"});
+  output.str("");
+  script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
+  const int maximum = std::stoi(output.str().substr(output.str().rfind(' ') + 1));
+
+  for (const auto& [excess, faulty] : {std::pair{99, "0"}, {100, "1"}, {1, "1"}, {-1, "0"}}) {
+    auto frame = canFrame(0x183, {3, 0, 0, 0, 0, 0, 0, 0});
+    storeLittle<int32_t>(std::span(frame.data).subspan(3), (maximum + excess) * 1000);  // W
+    network3.send(frame);
+    script({"run 0.4", "expect %.COMM_FLT.B_NAME == 0", std::string("expect %.RANGE_CHK.A_COMPARE == ") + faulty,
+            std::string("expect %.KW_FAULT.OR == ") + faulty});
+  }
+
+  // Silent again, and then no longer in use.
+  script({"run 2.5", "expect %.COMM_FLT.B_NAME == 1", "expect %.KW_FAULT.OR == 1", "set CNFG_CAN3.CNFG_B_PX7.IN_1 0",
+          "set MASTER.ENBL_CNFG.IN_2 1", "run 1.5", "set MASTER.ENBL_CNFG.IN_2 0", "run 1",
+          "expect CNFG_CAN3.USE_PX7.B_NAME == 0", "expect _ub56.RD_00.MSG_TO == 1", "expect %.COMM_FLT.B_NAME == 0",
+          "expect %.KW_FAULT.OR == 0"});
+}
+
 TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
   sheet = "_ub58";
   script({"set %.TQZ800_RSET.IN_1 1", "run 0.2"});
