@@ -71,6 +71,27 @@ TEST_F(PowerDevices, TheLoadSharingRecordTakesEachQuantityFromItsMultiplexNumber
   script({"expect %.A_AVG_VLT == 11000 0.01", "expect %.B_AVG_VLT == 11010 0.01", "expect %.IN_AUTO == 1",
           "expect %.IN_MANUAL == 0", "expect %.BKR_CLOSED == 0", "expect %.BKR_OPEN == 1", "expect %.DEAD_BUS_A == 1",
           "expect %.DEAD_BUS_B == 0"});
+
+  // At the time-out every quantity is cleared, the wye voltages as well as the delta ones.
+  script({"run 2", "expect %.MSG_TM_OUT == 1"});
+  for (const char* delta : {"1", "0"}) {
+    script({std::string("set IFACE_PX7.QT_SYS_A_DELTA ") + delta, std::string("set IFACE_PX7.QT_SYS_B_DELTA ") + delta,
+            "run 0.1", "expect %.A_AVG_VLT == 0", "expect %.B_AVG_VLT == 0"});
+  }
+  script({"expect %.REACT_PWR_A2B_KVAR == 0", "expect %.PF_A2B == 0", "expect %.SYS_A_FREQ == 0",
+          "expect %.REAL_PWR_A2B_KW == 0", "expect %.CURRENT == 0", "expect %.SYS_A_VOLT_L1L2 == 0",
+          "expect %.SYS_A_VOLT_L2L3 == 0", "expect %.SYS_A_VOLT_L3L1 == 0", "expect %.SYS_B_FREQ == 0",
+          "expect %.IN_AUTO == 0", "expect %.BKR_OPEN == 1", "expect %.DEAD_BUS_A == 0"});
+}
+
+// The power factor's field is signed: from 32768 (0x8000) on it is negative, and leading.
+TEST_F(PowerDevices, TheLoadSharingPowerFactorIsNegativeFromTheTopBit) {
+  sheet = "IFACE_PX7.PX7_UB";
+  for (const auto& [field, factor, leading] :
+       {std::tuple{0x7FFF, "32.767", "0"}, {0x8000, "32.768", "1"}, {0x8001, "32.767", "1"}}) {
+    send(0x183, {1, static_cast<uint8_t>(field), static_cast<uint8_t>(field >> 8), 0, 0, 0, 0, 0});
+    script({std::string("expect %.PF_A2B == ") + factor + " 0.0001", std::string("expect %.PF_LEADING == ") + leading});
+  }
 }
 
 TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
