@@ -117,5 +117,20 @@ TEST_F(Plant, AResetClearsTheErrorFlagAndCodeButNotTheShare) {
   EXPECT_EQ(real("MOD.MOD1.ERR_PCT_2"), share);
 }
 
+// Once a port becomes a command path, the coils wait a further 1.0 s: on the eighth pass of 160 ms after it did.
+TEST_F(Plant, ModbusIsEnabledForCommandsOnTheEighthPassAfterAPortBecomesACommandPath) {
+  commission();
+  script(R"(set QT_COMM.C1 1
+            set RMT_LOCAL.QT_MOD1_ENB 1
+            run 1
+            expect MOD_BW.DLY_ON.DELAY == 1
+            set QT_COMM.C2 1
+            until MOD_BW.NOT_USED.NOT == 0 2
+            run 1.05
+            expect MOD_BW.DLY_ON.DELAY == 1
+            run 0.1
+            expect MOD_BW.DLY_ON.DELAY == 0)");
+}
+
 }  // namespace
 }  // namespace kest
