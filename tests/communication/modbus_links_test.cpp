@@ -132,5 +132,24 @@ TEST_F(Plant, ModbusIsEnabledForCommandsOnTheEighthPassAfterAPortBecomesACommand
             expect MOD_BW.DLY_ON.DELAY == 0)");
 }
 
+// Ports 2 and 3 over Modbus/TCP each serve a connection of their own, each at its own address.
+TEST_F(Plant, PortsTwoAndThreeServeAConnectionEach) {
+  script(R"(set QT_COMM.C1 1
+            set CNFG_COMMS.QT_USE_LINK2 1
+            set CNFG_COMMS.QT_USE_LINK3 1
+            run 4)");
+  const Wire first = Wire::tcp(unit.controller.sockets.realPort(platform::SocketKind::Stream, 502));
+  const Wire second = Wire::tcp(unit.controller.sockets.realPort(platform::SocketKind::Stream, 502));
+  LibmodbusMaster port2 = LibmodbusMaster::tcp(unit.queue, first, 2);
+  LibmodbusMaster port3 = LibmodbusMaster::tcp(unit.queue, second, 3);
+  std::array<uint16_t, 1> word{};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(port2.call(modbus_read_input_registers, 0, 1, word.data()), 1);
+    EXPECT_EQ(port3.call(modbus_read_input_registers, 0, 1, word.data()), 1);
+    script("run 2");
+  }
+  script("expect MOD.MOD1.LNK_ERR_2 == 0\nexpect MOD.MOD1.LNK_ERR_3 == 0");
+}
+
 }  // namespace
 }  // namespace kest
