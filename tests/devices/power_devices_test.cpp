@@ -19,6 +19,19 @@ struct PowerDevices : NetworksFixture {
     network3.send(canFrame(id, bytes));
     script({"run 0.16"});
   }
+
+  int maximumLoad() {
+    output.str("");
+    script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
+    return std::stoi(output.str().substr(output.str().rfind(' ') + 1));
+  }
+
+  // A message whose signed 32-bit field, in bytes 3 to 6, is the power in W.
+  void sendPower(uint32_t id, uint8_t multiplex, int kilowatts) {
+    auto frame = canFrame(id, {multiplex, 0, 0, 0, 0, 0, 0, 0});
+    storeLittle<int32_t>(std::span(frame.data).subspan(3), kilowatts * 1000);
+    network3.send(frame);
+  }
 };
 
 TEST_F(PowerDevices, TheLoadSharingRecordHoldsEachQuantityUntilATimeOut) {
@@ -111,14 +124,9 @@ TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
 }
 
 TEST_F(PowerDevices, TheRelaysPowerIsOutOfRangeFrom100KilowattsAboveTheMaximumLoadUntilBelowIt) {
-  output.str("");
-  script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
-  const int maximum = std::stoi(output.str().substr(output.str().rfind(' ') + 1));
-
+  const int maximum = maximumLoad();
   for (const auto& [excess, faulty] : {std::pair{99, "0"}, {101, "1"}, {1, "1"}, {-1, "0"}}) {
-    auto frame = canFrame(0x384, {2, 0, 0, 0, 0, 0, 0, 0});
-    storeLittle<int32_t>(std::span(frame.data).subspan(3), (maximum + excess) * 1000);  // W
-    network3.send(frame);
+    sendPower(0x384, 2, maximum + excess);
     script({"run 0.3", std::string("expect IFACE_TQZ.RANGE_FLT.AND == ") + faulty});
   }
 }
@@ -128,14 +136,9 @@ TEST_F(PowerDevices, TheRelaysPowerIsOutOfRangeFrom100KilowattsAboveTheMaximumLo
 TEST_F(PowerDevices, TheLoadSharingPowerIsFaultyWhenSilentInUseOrOutOfRange) {
   sheet = "IFACE_PX7";
   script({"expect %.COMM_FLT.B_NAME == 1", "expect %.KW_FAULT.OR == 1"});
-  output.str("");
-  script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
-  const int maximum = std::stoi(output.str().substr(output.str().rfind(' ') + 1));
-
+  const int maximum = maximumLoad();
   for (const auto& [excess, faulty] : {std::pair{99, "0"}, {100, "1"}, {1, "1"}, {-1, "0"}}) {
-    auto frame = canFrame(0x183, {3, 0, 0, 0, 0, 0, 0, 0});
-    storeLittle<int32_t>(std::span(frame.data).subspan(3), (maximum + excess) * 1000);  // W
-    network3.send(frame);
+    sendPower(0x183, 3, maximum + excess);
     script({"run 0.4", "expect %.COMM_FLT.B_NAME == 0", std::string("expect %.RANGE_CHK.A_COMPARE == ") + faulty,
             std::string("expect %.KW_FAULT.OR == ") + faulty});
   }
