@@ -61,6 +61,22 @@ TEST_F(ConfigurationMaster, TheLockHoldsTheWindowForTwoSecondsMore) {
 }
 
 // The simulation's enable opens the window only while the executive reports no load.
+// The I/O sheet's start-up pulse holds the inversion interlock for 126 frames (20 s). After it, the lock alone does.
+TEST_F(ConfigurationMaster, TheInterlockIsTheStartUpPulseOrTheLock) {
+  constexpr const char* kInterlock = "KESTK9T_IO.IOLOCK_PWRUP.OR";
+  for (int frame = 1; frame <= 126; ++frame) {
+    if (frame > 1) values.pass(RateGroup::R160);
+    EXPECT_EQ(values.number("KESTK9T_IO.PWRUP_OS.ONE_SHOT"), 1) << frame;
+    EXPECT_EQ(values.number(kInterlock), 1) << frame;
+  }
+  EXPECT_EQ(afterFrame("KESTK9T_IO.PWRUP_OS.ONE_SHOT"), 0);
+  EXPECT_EQ(values.number(kInterlock), 0);
+  values.set("_MASTER._SYS_INFO.C_PWD", 1);
+  EXPECT_EQ(afterFrame(kLocked), 1);
+  EXPECT_EQ(values.number(kInterlock), 1);
+  EXPECT_EQ(values.number("KESTK9T_IO.PWRUP_OS.ONE_SHOT"), 0);
+}
+
 TEST_F(ConfigurationMaster, TheSimulationEnableNeedsAnUnloadedExecutive) {
   for (int frame = 1; frame <= 14; ++frame) values.pass(RateGroup::R160);
   values.set("MASTER.ENBL_CNFG.IN_2", 1);

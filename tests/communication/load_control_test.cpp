@@ -170,6 +170,25 @@ TEST_F(LoadControl, UnpacksEachMeasurementFromItsRegisterAtItsScale) {
             expect IFACE_VRSK2.REAL_POWER.A_NAME == 1500)");
 }
 
+// Every register that is only shown, at the scale of its register. Registers 2 to 4 keep the fixture's scale codes.
+TEST_F(LoadControl, ShowsEveryOtherRegisterAtItsScale) {
+  const auto scale = [](int k) {
+    if (k == 33 || k == 45) return 0.1;
+    if (k >= 34 && k <= 37) return 0.01;
+    if (k == 50) return 100.0;
+    return 1.0;
+  };
+  std::vector<int> shown{1};
+  for (const auto& [first, last] : {std::pair{5, 10}, {26, 48}, {50, 56}, {61, 75}}) {
+    for (int k = first; k <= last; ++k) shown.push_back(k);
+  }
+  for (const int k : shown) report({{k, 3 * k}});
+  device.serveFor(unit.queue, 500ms);
+  for (const int k : shown) {
+    EXPECT_NEAR(real("IFACE_VRSK2.TCP_LINK.AR_V_1_" + std::to_string(k)), 3 * k * scale(k), 1e-4) << k;
+  }
+}
+
 // The condition flags take the word's bits from the highest, the alarm flags from the lowest. The test word stands in
 // for the condition word; below -32768 it sets none.
 TEST_F(LoadControl, GivesEachBitOfTheConditionAndAlarmWordsItsFlag) {

@@ -117,5 +117,39 @@ TEST_F(Plant, AResetClearsTheErrorFlagAndCodeButNotTheShare) {
   EXPECT_EQ(real("MOD.MOD1.ERR_PCT_2"), share);
 }
 
+// Once a port becomes a command path, the coils wait a further 1.0 s: on the eighth pass of 160 ms after it did.
+TEST_F(Plant, ModbusIsEnabledForCommandsOnTheEighthPassAfterAPortBecomesACommandPath) {
+  commission();
+  script(R"(set QT_COMM.C1 1
+            set RMT_LOCAL.QT_MOD1_ENB 1
+            run 1
+            expect MOD_BW.DLY_ON.DELAY == 1
+            set QT_COMM.C2 1
+            until MOD_BW.NOT_USED.NOT == 0 2
+            run 1.05
+            expect MOD_BW.DLY_ON.DELAY == 1
+            run 0.1
+            expect MOD_BW.DLY_ON.DELAY == 0)");
+}
+
+// Ports 2 and 3 over Modbus/TCP each serve a connection of their own, each at its own address.
+TEST_F(Plant, PortsTwoAndThreeServeAConnectionEach) {
+  script(R"(set QT_COMM.C1 1
+            set CNFG_COMMS.QT_USE_LINK2 1
+            set CNFG_COMMS.QT_USE_LINK3 1
+            run 4)");
+  const Wire first = Wire::tcp(unit.controller.sockets.realPort(platform::SocketKind::Stream, 502));
+  const Wire second = Wire::tcp(unit.controller.sockets.realPort(platform::SocketKind::Stream, 502));
+  LibmodbusMaster port2 = LibmodbusMaster::tcp(unit.queue, first, 2);
+  LibmodbusMaster port3 = LibmodbusMaster::tcp(unit.queue, second, 3);
+  std::array<uint16_t, 1> word{};
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(port2.call(modbus_read_input_registers, 0, 1, word.data()), 1);
+    EXPECT_EQ(port3.call(modbus_read_input_registers, 0, 1, word.data()), 1);
+    script("run 2");
+  }
+  script("expect MOD.MOD1.LNK_ERR_2 == 0\nexpect MOD.MOD1.LNK_ERR_3 == 0");
+}
+
 }  // namespace
 }  // namespace kest

@@ -45,5 +45,16 @@ TEST_F(WrittenSpeed, OnTheGridLiesAboveRatedSpeedAndTheMinimumLoad) {
   EXPECT_EQ(goTo(3040), 3040);
 }
 
+// With its breaker closed but the utility tie open the generator is off the grid: the minimum governor again.
+TEST_F(WrittenSpeed, WithTheUtilityTieOpenLiesAboveTheMinimumGovernor) {
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_on_grid.kest");
+  script("set SPDC.LOW_SP_MIN_LOAD.IN_1 0\nset board.contact.6 0\nrun 1");
+  script("expect IFACE_IN_SPEED.UTIL_TIE.B_NAME == 0\nexpect SPDC.LOWER_SP.A_SW == 2800");
+  connect(Link::Tcp);
+  command(5);
+  EXPECT_EQ(goTo(2900), 2900);
+  EXPECT_EQ(goTo(100), 2800);
+}
+
 }  // namespace
 }  // namespace kest

@@ -20,6 +20,19 @@ struct PowerDevices : NetworksFixture {
     network3.send(canFrame(id, bytes));
     script({"run 0.16"});
   }
+
+  int maximumLoad() {
+    output.str("");
+    script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
+    return std::stoi(output.str().substr(output.str().rfind(' ') + 1));
+  }
+
+  // A message whose signed 32-bit field, in bytes 3 to 6, is the power in W.
+  void sendPower(uint32_t id, uint8_t multiplex, int kilowatts) {
+    auto frame = canFrame(id, {multiplex, 0, 0, 0, 0, 0, 0, 0});
+    storeLittle<int32_t>(std::span(frame.data).subspan(3), kilowatts * 1000);
+    network3.send(frame);
+  }
 };
 
 TEST_F(PowerDevices, TheLoadSharingRecordHoldsEachQuantityUntilATimeOut) {
@@ -72,6 +85,27 @@ TEST_F(PowerDevices, TheLoadSharingRecordTakesEachQuantityFromItsMultiplexNumber
   script({"expect %.A_AVG_VLT == 11000 0.01", "expect %.B_AVG_VLT == 11010 0.01", "expect %.IN_AUTO == 1",
           "expect %.IN_MANUAL == 0", "expect %.BKR_CLOSED == 0", "expect %.BKR_OPEN == 1", "expect %.DEAD_BUS_A == 1",
           "expect %.DEAD_BUS_B == 0"});
+
+  // At the time-out every quantity is cleared, the wye voltages as well as the delta ones.
+  script({"run 2", "expect %.MSG_TM_OUT == 1"});
+  for (const char* delta : {"1", "0"}) {
+    script({std::string("set IFACE_PX7.QT_SYS_A_DELTA ") + delta, std::string("set IFACE_PX7.QT_SYS_B_DELTA ") + delta,
+            "run 0.1", "expect %.A_AVG_VLT == 0", "expect %.B_AVG_VLT == 0"});
+  }
+  script({"expect %.REACT_PWR_A2B_KVAR == 0", "expect %.PF_A2B == 0", "expect %.SYS_A_FREQ == 0",
+          "expect %.REAL_PWR_A2B_KW == 0", "expect %.CURRENT == 0", "expect %.SYS_A_VOLT_L1L2 == 0",
+          "expect %.SYS_A_VOLT_L2L3 == 0", "expect %.SYS_A_VOLT_L3L1 == 0", "expect %.SYS_B_FREQ == 0",
+          "expect %.IN_AUTO == 0", "expect %.BKR_OPEN == 1", "expect %.DEAD_BUS_A == 0"});
+}
+
+// The power factor's field is signed: from 32768 (0x8000) on it is negative, and leading.
+TEST_F(PowerDevices, TheLoadSharingPowerFactorIsNegativeFromTheTopBit) {
+  sheet = "IFACE_PX7.PX7_UB";
+  for (const auto& [field, factor, leading] :
+       {std::tuple{0x7FFF, "32.767", "0"}, {0x8000, "32.768", "1"}, {0x8001, "32.767", "1"}}) {
+    send(0x183, {1, static_cast<uint8_t>(field), static_cast<uint8_t>(field >> 8), 0, 0, 0, 0, 0});
+    script({std::string("expect %.PF_A2B == ") + factor + " 0.0001", std::string("expect %.PF_LEADING == ") + leading});
+  }
 }
 
 TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
@@ -91,16 +125,30 @@ TEST_F(PowerDevices, TheRelaysThirdPdoIsDecoded) {
 }
 
 TEST_F(PowerDevices, TheRelaysPowerIsOutOfRangeFrom100KilowattsAboveTheMaximumLoadUntilBelowIt) {
-  output.str("");
-  script({"get IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
-  const int maximum = std::stoi(output.str().substr(output.str().rfind(' ') + 1));
-
+  const int maximum = maximumLoad();
   for (const auto& [excess, faulty] : {std::pair{99, "0"}, {101, "1"}, {1, "1"}, {-1, "0"}}) {
-    auto frame = canFrame(0x384, {2, 0, 0, 0, 0, 0, 0, 0});
-    storeLittle<int32_t>(std::span(frame.data).subspan(3), (maximum + excess) * 1000);  // W
-    network3.send(frame);
+    sendPower(0x384, 2, maximum + excess);
     script({"run 0.3", std::string("expect IFACE_TQZ.RANGE_FLT.AND == ") + faulty});
   }
+}
+
+// The load-sharing device's kW is faulty while its message is missing, when the device is in use, and from 100 kW
+// above the largest load until it falls below that load.
+TEST_F(PowerDevices, TheLoadSharingPowerIsFaultyWhenSilentInUseOrOutOfRange) {
+  sheet = "IFACE_PX7";
+  script({"expect %.COMM_FLT.B_NAME == 1", "expect %.KW_FAULT.OR == 1"});
+  const int maximum = maximumLoad();
+  for (const auto& [excess, faulty] : {std::pair{99, "0"}, {100, "1"}, {1, "1"}, {-1, "0"}}) {
+    sendPower(0x183, 3, maximum + excess);
+    script({"run 0.4", "expect %.COMM_FLT.B_NAME == 0", std::string("expect %.RANGE_CHK.A_COMPARE == ") + faulty,
+            std::string("expect %.KW_FAULT.OR == ") + faulty});
+  }
+
+  // Silent again, and then no longer in use.
+  script({"run 2.5", "expect %.COMM_FLT.B_NAME == 1", "expect %.KW_FAULT.OR == 1", "set CNFG_CAN3.CNFG_B_PX7.IN_1 0",
+          "set MASTER.ENBL_CNFG.IN_2 1", "run 1.5", "set MASTER.ENBL_CNFG.IN_2 0", "run 1",
+          "expect CNFG_CAN3.USE_PX7.B_NAME == 0", "expect _ub56.RD_00.MSG_TO == 1", "expect %.COMM_FLT.B_NAME == 0",
+          "expect %.KW_FAULT.OR == 0"});
 }
 
 TEST_F(PowerDevices, TheRelaysRatiosAreReadInTurnAndScaleItsFastPower) {
