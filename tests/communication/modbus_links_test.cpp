@@ -53,10 +53,10 @@ TEST_P(OnePort, AUsedPortThatFallsSilentRaisesItsAlarmAndItsAlone) {
   connectOnly(port);
   command(5);
   const std::string n = std::to_string(port.number);
-  inputRegister(1);
-  script("run 9.9");
+  const LastRequest last = lastRequest();
+  runTo(last.sent + 9900ms);
   expectValue("MOD.MOD1.LNK_ERR_" + n, "0");
-  script("run 0.4");
+  runTo(last.answered + 10300ms);
   expectValue("MOD.MOD1.LNK_ERR_" + n, "1");
   expectValue(port.alarmFlag, "1");
   script("run 1");  // the alarm list takes the flags up in a faster group
@@ -91,11 +91,11 @@ TEST_P(OnePort, WritesStandWhileThisPortAloneIsPolled) {
 TEST_F(Plant, EachPortHasItsOwnTimeOut) {
   connect(Link::Rtu);
   script("set MOD.QT_TIME_OUT_1 2\nrun 0.5");
-  inputRegister(1);
-  script(R"(run 1.9
-            expect MOD.MOD1.LNK_ERR_1 == 0
-            run 0.4
-            expect MOD.MOD1.LNK_ERR_1 == 1)");
+  const LastRequest last = lastRequest();
+  runTo(last.sent + 1900ms);
+  script("expect MOD.MOD1.LNK_ERR_1 == 0");
+  runTo(last.answered + 2300ms);
+  script("expect MOD.MOD1.LNK_ERR_1 == 1");
 }
 
 // A refused request marks the port and gives its error code; the reset clears both but not the share of errors.

@@ -80,6 +80,21 @@ class Plant : public testing::Test {
     poll(2s);
   }
 
+  // Lets time pass until `time` on the unit's clock, if it has not passed already.
+  void runTo(host::Time time) { unit.queue.runFor(std::max<host::Time>(time - unit.queue.now(), 0s)); }
+
+  // A last request before a silence. The port counts it somewhere between its sending and its answer, and a terminal
+  // may take a while of real time to hand the answer on, in which the clock runs: so a silence is measured from the
+  // sending where nothing may have happened yet, and from the answer where something must have.
+  struct LastRequest {
+    host::Time sent, answered;
+  };
+  LastRequest lastRequest() {
+    const host::Time sent = unit.queue.now();
+    inputRegister(1);
+    return {sent, unit.queue.now()};
+  }
+
   // Lets time pass while the master keeps its link alive.
   void poll(host::Time duration) {
     for (const host::Time end = unit.queue.now() + duration; unit.queue.now() < end;) {
