@@ -152,6 +152,19 @@ TEST_F(ToolSessions, GiveTheLocalDisplayItsAccess) {
   }
 }
 
+// A tripped unit is simulated only on the word of a local display at the needed level, where there is hardware.
+TEST_F(ToolSessions, SimulateOnlyForALocalDisplayAtItsLevel) {
+  values.set("MASTER.NO_HARDWARE.EQ", 0);
+  values.set("SHUTDOWNS.ANY_SD.B_NAME", 1);
+  values.set("CNFG_BI.BI_01_KEST.BI_KEST", 0);
+  for (const auto& [level, simulated] : {std::pair{2, 0}, std::pair{3, 1}}) {
+    open(6, kLoopback, static_cast<uint8_t>(level), ChangeToken::Allowed);
+    console.execute("set SPEED_SIM.INTERNAL_SIM.IN_1 1");
+    pass();
+    EXPECT_EQ(values.number("SPEED_SIM.ENA__SIM.B_NAME"), simulated) << level;
+  }
+}
+
 // Plain operation: after the power-up pulse, and in none of the service, calibration and configure modes.
 TEST_F(ToolSessions, ShowPlainOperation) {
   for (const auto& [noOther, operate] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{1, 1}}) {
