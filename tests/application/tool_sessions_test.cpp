@@ -152,6 +152,23 @@ TEST_F(ToolSessions, GiveTheLocalDisplayItsAccess) {
   }
 }
 
+// Only a tripped unit is simulated, and only on the word of a local display at the needed level, where there is
+// hardware; input 1 is left open so that it holds nothing off.
+TEST_F(ToolSessions, SimulateOnlyForALocalDisplayAtItsLevel) {
+  struct Row {
+    int tripped, level, simulated;
+  };
+  values.set("MASTER.NO_HARDWARE.EQ", 0);
+  values.set("CNFG_BI.BI_01_KEST.BI_KEST", 0);
+  for (const Row& row : {Row{0, 3, 0}, Row{1, 2, 0}, Row{1, 3, 1}}) {
+    values.set("SHUTDOWNS.ANY_SD.B_NAME", row.tripped);
+    open(6, kLoopback, static_cast<uint8_t>(row.level), ChangeToken::Allowed);
+    console.execute("set SPEED_SIM.INTERNAL_SIM.IN_1 1");
+    pass();
+    EXPECT_EQ(values.number("SPEED_SIM.ENA__SIM.B_NAME"), row.simulated) << row.tripped << " " << row.level;
+  }
+}
+
 // Plain operation: after the power-up pulse, and in none of the service, calibration and configure modes.
 TEST_F(ToolSessions, ShowPlainOperation) {
   for (const auto& [noOther, operate] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{1, 1}}) {

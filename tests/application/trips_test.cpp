@@ -170,6 +170,15 @@ TEST_P(EachTrip, IsFirstOutAndDropsTheOutputs) {
 INSTANTIATE_TEST_SUITE_P(Trips, EachTrip, testing::ValuesIn(trips()),
                          [](const auto& row) { return std::to_string(row.param.number); });
 
+// With a second probe, an open wire found on the first at a start raises its alarm and no trip.
+TEST_F(TurbineToTrip, AnOpenWireOnOneOfTwoProbesIsAnAlarm) {
+  commission("set CNFG_SPEED.SPD2_USED.IN 1; set CNFG_SPEED.SPD2_MAXSPD.IN 4000");
+  reach(Stage::Ready);
+  unit.controller.board.setFaults({.openProbeWire = 1});
+  play("set START.START.IN_3 1; until ALARMS.ANY.SEL_100 == 1 10");
+  play("run 2; expect ALARMS.ANY.SEL_101 == 0; expect SHUTDOWNS.ANY.LATCH_AE == 0");
+}
+
 struct Release {
   int trip;
   bool released;
