@@ -264,6 +264,17 @@ TEST_F(FunctionTables, TheUsedFlagIsTheLastCarryingChannelsEntry) {
   EXPECT_FLOAT_EQ(number("SYNC_LD_SHARE_MAX.A_NAME"), 20);
 }
 
+// The units and decimals tables end with function 26: a channel on 26 fills that output, one on 27 leaves it idle.
+TEST_F(FunctionTables, TheUnitsAndDecimalsReachFunction26) {
+  play("set CNFG_AI.AI_03.QT_DECIMAL_DISP 3; set CNFG_AI.AI_03.QT_AI_ENG \"bar g\"");
+  for (const int function : {26, 27}) {
+    carry({1, 1, function, 1, 1, 1, 1, 1});
+    carry({1, 1, function, 1, 1, 1, 1, 1});
+    EXPECT_EQ(values.text("AI_MUX.AI_ENG_UNITS.OUT_26"), function == 26 ? "bar g" : "") << function;
+    EXPECT_EQ(number("QT_DECIMAL_DISP.OUT_26"), function == 26 ? 3 : 1) << function;
+  }
+}
+
 // Each channel's used flag is its own, unless its entry is sent elsewhere.
 TEST_F(FunctionTables, EachChannelIsFlaggedUsedWhileItHasAFunction) {
   carry({2, 1, 3, 1, 1, 4, 5, 1});

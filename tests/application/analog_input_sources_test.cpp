@@ -124,6 +124,21 @@ TEST_F(AnalogInputSources, APrimaryFailedGivesWayToTheBackupAndBothFailedFailThe
   }
 }
 
+// The load from the load-sharing device (code 4) with the analog input as its backup: the device's power, until that is
+// out of range, well above the largest load.
+TEST_F(AnalogInputSources, TheLoadSharingDevicesPowerGivesWayToTheBackupWhenOutOfRange) {
+  adopt({{"CNFG_OPERATE.CONFIG_I.IN_2", 4}, {"CNFG_OPERATE.CONFIG_I.IN_3", 2}});
+  values.set("IFACE_IN_SPEED.MAX_LOAD.A_NAME", 1000);
+  for (const auto& [kW, outOfRange] : {std::pair{500.0f, false}, {5000.0f, true}}) {
+    values.set("IFACE_PX7.REAL_POWER.A_NAME", kW);
+    values.pass(RateGroup::R20);
+    SCOPED_TRACE(kW);
+    EXPECT_EQ(values.number("IFACE_PX7.KW_FAULT.OR"), outOfRange);
+    EXPECT_NEAR(number("KW_PV.A_NAME"), outOfRange ? valueOf(2) : kW, 0.05);
+    EXPECT_EQ(number("KWLOAD_PV_FLT.B_NAME"), 0);
+  }
+}
+
 // A controller takes its own input (1), the load (2), the inlet pressure (3) or the exhaust pressure (4): its value,
 // fault, range, decimals and units, but always its own input's Modbus multiplier.
 struct ProcessController {

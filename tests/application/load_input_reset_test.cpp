@@ -66,6 +66,27 @@ TEST_F(LoadInputReset, ReachesOnlyTheChannelOfGeneratorLoad) {
   for (const auto& pulsed : frames(25)) EXPECT_TRUE(pulsed.empty());
 }
 
+// The pulse clears the latched current fault of its own channel and of no other; the input's own fault is set after
+// each 20 ms pass, which would otherwise work it out anew.
+TEST_F(LoadInputReset, ClearsTheLatchedFaultOfItsOwnChannelOnly) {
+  const auto latch = [](int k) { return "CNFG_AI.AI_0" + std::to_string(k) + "_KEST.HI_LATCH"; };
+  for (int n = 1; n <= 8; ++n) {
+    for (int k = 1; k <= 8; ++k) values.set(latch(k), 1);
+    values.set(channel(n) + ".FUNCT_INT_OUT", kGeneratorLoad);
+    breakers(true, true);
+    for (int frame = 0; frame < 25; ++frame) {
+      values.set("AI_MUX.KWLOAD_PV_FLT.B_NAME", 1);
+      values.pass(RateGroup::R160);
+      values.pass(RateGroup::R80);
+      values.pass(RateGroup::R20);
+    }
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(values.number(latch(k)), k != n) << "pulse of " << n << ", channel " << k;
+    breakers(true, false);
+    frames(8);
+    values.set(channel(n) + ".FUNCT_INT_OUT", 1);
+  }
+}
+
 TEST_F(LoadInputReset, NeedsAFailedInputAndHalfASecondOfAgreement) {
   // The delays count in frames of 0.16 s, so their settings are read as well.
   EXPECT_FLOAT_EQ(values.number("ANIN_LOGIC.BRKER_CLO.DLY_TIME"), 0.5f);
