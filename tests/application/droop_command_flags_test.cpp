@@ -132,6 +132,24 @@ TEST_F(DroopCommandFlags, TheLinkFlagsFollowTheirSources) {
   EXPECT_EQ(values.number("MOD_BW.NOT_USED.NOT"), 0);
 }
 
+// The Modbus droop is selected by its command, and dropped when its port's link fails while the port is still a command
+// path.
+TEST_F(DroopCommandFlags, TheModbusDroopIsDroppedByTheLinkAlarm) {
+  const std::string selected = "DROOP_CMD.SEL_M1.LATCH_R";
+  play(
+      "set MOD.QT_TIME_OUT_1 100; set QT_COMM.C1 1; set QT_COMM.C2 1; set CNFG_COMMS.QT_WRT_ENBL_1 1;"
+      "set RMT_LOCAL.QT_MOD1_ENB 1; run 0.5");
+  values.set("DROOP_CMD.GOTO_M1.IN_2", 1);
+  EXPECT_EQ(afterPass(selected), 1);
+  values.set("DROOP_CMD.GOTO_M1.IN_2", 0);
+  EXPECT_EQ(afterPass(selected), 1);
+
+  play("set MOD.QT_TIME_OUT_1 1; run 2");
+  ASSERT_EQ(values.number("IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME"), 1);
+  ASSERT_EQ(values.number("MOD_BW.NOT_USED.NOT"), 0);
+  EXPECT_EQ(values.number(selected), 0);
+}
+
 // The power-up is complete for the checks once it has been so for their delay, counted in passes of 0.16 s.
 TEST_F(DroopCommandFlags, ThePowerUpCompletesForTheChecksAfterItsDelay) {
   const std::string complete = "PWR_UP_MSG.PWR_UP_COMPLETE.DELAY", delayed = "PWR_UP_MSG.COMPLT_DLY.DELAY";

@@ -172,5 +172,18 @@ TEST_F(ModbusCommandOnTheClock, FiveResetsUnlessEveryLinkHasFailedOrItIsBlocked)
   EXPECT_FALSE(resets());
 }
 
+// Command 24 drops an enabled cascade loop; the loop's enable contact is held, so only the command can drop it.
+TEST_F(ModbusCommandOnTheClock, TwentyFourDisablesTheCascade) {
+  commission(
+      "set CNFG_AI.AI_03.QT_AI_FUNCT 6;set CNFG_CASC.QT_USE_CASC 1;set CNFG_CASC.QT_MAX_SP 100;"
+      "set CNFG_CASC.QT_SPD_SP_MIN 3000;set CNFG_CASC.QT_SPD_SP_MAX 3150;set CNFG_BI.BI_08.QT_BI_FUNCT 20;"
+      "set board.analog_in.3 12");
+  include("include/reset.kest");
+  play("set board.contact.8 1;run 1");
+  ASSERT_EQ(values.number("CASC_ENBL.ENABLED.LATCH_R"), 1);
+  give(24);
+  EXPECT_EQ(values.number("CASC_ENBL.ENABLED.LATCH_R"), 0);
+}
+
 }  // namespace
 }  // namespace kest

@@ -45,6 +45,26 @@ TEST_F(WrittenSpeed, OnTheGridLiesAboveRatedSpeedAndTheMinimumLoad) {
   EXPECT_EQ(goTo(3040), 3040);
 }
 
+// Closed at 3050 rpm, the reference's lowest lies above that speed; a written setpoint still goes down to rated speed
+// plus the minimum load. The breaker closes before the master connects: nobody polls while a script lets time pass.
+TEST_F(WrittenSpeed, OnTheGridClosedAboveRatedStillGoesDownToRatedSpeed) {
+  script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_at_rated.kest");
+  script(R"(set IFACE_IN_SPEED.QT_ENTR_SP 3050
+            include )" KEST_SOURCE_DIR R"(/tests/scenarios/include/go_to_speed.kest
+            until MPU.TURB_SPD.A_NAME >= 3049 30
+            set plant.on_grid 1
+            set board.contact.5 1
+            until LOAD.A02_STEP.SFC_STEP == 1 20
+            set SPDC.LOW_SP_MIN_LOAD.IN_1 0
+            run 1)");
+  const auto lowest = static_cast<uint16_t>(std::lround(3000.0f + real("DROOP.F_MIN_LOAD.SAMP_TUNE")));
+  ASSERT_GT(real("SPD_REF.MIN_LOAD.ADD"), lowest + 10.0f);
+  connect(Link::Tcp);
+  command(5);
+  EXPECT_EQ(goTo(2900), lowest);
+  EXPECT_EQ(goTo(lowest + 5), lowest + 5);
+}
+
 // With its breaker closed but the utility tie open the generator is off the grid: the minimum governor again.
 TEST_F(WrittenSpeed, WithTheUtilityTieOpenLiesAboveTheMinimumGovernor) {
   script("include " KEST_SOURCE_DIR "/tests/scenarios/include/generator_on_grid.kest");
