@@ -127,6 +127,7 @@ TEST_F(AuxiliaryInhibits, DropTheEnableWhenTheCascadeIsEnabled) {
     clear(loop, true);
     values.set("SHUTDOWNS.ANY_SD.B_NAME", 0);
     values.set("CASC_ENBL.ENABLED.LATCH_R", 0);
+    values.set("IFACE_IN_CASC.CASC_ENBL.IN", 0);
     // The loop is enabled only once the pulses of the cleared shutdown have passed, and the cascade only once the
     // loop's own enable pulse has.
     for (int pass = 0; pass < 4; ++pass) {
@@ -135,7 +136,7 @@ TEST_F(AuxiliaryInhibits, DropTheEnableWhenTheCascadeIsEnabled) {
       values.pass(RateGroup::R80);
     }
     ASSERT_EQ(values.number(enabled), 1) << loop.name;
-    values.set("CASC_ENBL.ENABLED.LATCH_R", 1);
+    values.set("IFACE_IN_CASC.CASC_ENBL.IN", 1);
     for (int pass = 0; pass < 2; ++pass) {
       values.pass(RateGroup::R160);
       values.pass(RateGroup::R80);
