@@ -119,6 +119,33 @@ TEST_F(AuxiliaryInhibits, DropTheEnableOnEachDisable) {
   }
 }
 
+// Enabling the cascade drops an auxiliary controller's enable.
+TEST_F(AuxiliaryInhibits, DropTheEnableWhenTheCascadeIsEnabled) {
+  values.set("CNFG_CASC.CONFIG_B.LIST_1", 1);
+  for (const auto& loop : kLoops) {
+    const std::string enabled = loop.name + "_ENBL.ENABLED.LATCH_R";
+    clear(loop, true);
+    values.set("SHUTDOWNS.ANY_SD.B_NAME", 0);
+    values.set("CASC_ENBL.ENABLED.LATCH_R", 0);
+    values.set("IFACE_IN_CASC.CASC_ENBL.IN", 0);
+    // The loop is enabled only once the pulses of the cleared shutdown have passed, and the cascade only once the
+    // loop's own enable pulse has.
+    for (int pass = 0; pass < 4; ++pass) {
+      if (pass == 2) values.set(enabled, 1);
+      values.pass(RateGroup::R160);
+      values.pass(RateGroup::R80);
+    }
+    ASSERT_EQ(values.number(enabled), 1) << loop.name;
+    values.set("IFACE_IN_CASC.CASC_ENBL.IN", 1);
+    for (int pass = 0; pass < 2; ++pass) {
+      values.pass(RateGroup::R160);
+      values.pass(RateGroup::R80);
+    }
+    EXPECT_EQ(values.number("CASC_ENBL.ENABLED.LATCH_R"), 1) << loop.name;
+    EXPECT_EQ(values.number(enabled), 0) << loop.name;
+  }
+}
+
 // A breaker that opens under a generator's loop raises its alarm only where the loop is configured to depend on it.
 TEST_F(AuxiliaryInhibits, AlarmABreakerOpeningOnlyWhereTheLoopDependsOnIt) {
   struct Row {
